@@ -1,0 +1,39 @@
+# The two commands of the README: `make run` plays, `make test` checks. Both set up first.
+JOBS ?= $(shell nproc)
+TALLGRASS := build/default/app/tallgrass
+
+.PHONY: setup configure build run test asan bench clean
+
+setup:
+	@bash scripts/setup
+
+configure: setup
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default -j $(JOBS)
+
+# With a display it opens the window; without one it plays a headless match and says what happened.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(TALLGRASS) $(ARGS); \
+	else \
+	  echo "No display: playing one headless match (seeker role, autoplay)."; \
+	  $(TALLGRASS) --headless --autoplay --role seeker --matches 1 $(ARGS); \
+	fi
+
+test: build
+	@ctest --preset default
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+bench: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target benchmarks
+	@for b in build/release/bench/bench_*; do echo "== $$b"; LP_NUM_THREADS=0 SDL_VIDEODRIVER=offscreen $$b $(BENCH_ARGS) || exit 1; done
+
+clean:
+	@rm -rf build

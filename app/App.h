@@ -1,0 +1,37 @@
+#pragma once
+// The command line and the two ways of running: a window, or headless.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string role;              // "seeker", "hider" or empty: press that role button at start
+    int matches = 0;               // 0: play until quit
+    int frames = 0;                // 0: no frame limit
+    std::optional<uint64_t> seed;  // none: seeded from entropy
+    float fixedDt = 1.0f / 60.0f;  // seconds per headless frame
+    std::string dataDir;
+    std::string screenshot;        // PNG of the last frame before quitting
+    std::string demo;              // a toolkit demo instead of the game
+    bool showFps = false;
+    bool debugDraw = false;
+};
+
+// Parses the command line. On a bad flag or value it prints the usage and returns the exit
+// status in exitCode (2); for --help, 0.
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+// Registers every scene the executable can load (the game scene at index 0 among them).
+void RegisterScenes();
+
+int Run(const Options& options);
+int RunHeadless(const Options& options);
+int RunWindowed(const Options& options);
+
+}  // namespace App

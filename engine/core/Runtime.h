@@ -1,0 +1,136 @@
+#pragma once
+// Runtime: the frame loop. One Tick is one frame, in this order:
+//  1. input  2. fixed steps (PhysicsStep hooks, systems' FixedStep)  3. FirstFrame  4. Frame
+//  5. routines waiting for a frame or a delay  6. systems' AgentsStep  7. LateFrame
+//  8. rendering (the render pipeline, then DrawGui)  9. routines waiting for the end of frame
+//  10. destruction asked for during the frame  11. a scene load asked for during the frame.
+// Within a phase components run in scene order.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+class RoutineScheduler;
+
+struct RuntimeSettings {
+    float fixedDeltaTime = 0.02f;      // seconds per physics step
+    int maxFixedStepsPerFrame = 8;     // steps beyond this are dropped (the game slows instead)
+    bool wallClock = false;            // true: RealtimeSinceStartup reads the clock
+    bool debugDraw = false;            // DrawGizmos hooks run in the render slot
+};
+
+// Draws a frame: cameras, canvases, then the GUI pass (runtime.InvokeDrawGui()).
+class IRenderPipeline {
+public:
+    virtual ~IRenderPipeline() = default;
+    virtual void RenderFrame(Runtime& runtime) = 0;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    // Loads a registered scene. Inside a frame the load happens at the frame's end.
+    void LoadScene(int buildIndex);
+    // Loads an unregistered scene built by the given function (tests, demos).
+    void LoadScene(const SceneRegistry::Builder& builder, std::string name = "Untitled", int buildIndex = -1);
+    void ReloadActiveScene();
+    Scene& ActiveScene();
+    Scene& PersistentScene() { return *_persistent; }
+    bool HasScene() const { return _scene != nullptr; }
+
+    void Tick(float deltaTime);
+    // Quitting for every live component, then the scene unloads.
+    void Quit();
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    bool InFrame() const { return _inFrame; }
+    int FrameCount() const;
+
+    InputState& Input() { return _input; }
+    void SetInputSource(std::shared_ptr<IInputSource> source) { _inputSource = std::move(source); }
+    IInputSource* InputSource() const { return _inputSource.get(); }
+    RoutineScheduler& Routines() { return *_routines; }
+    void SetRenderPipeline(std::shared_ptr<IRenderPipeline> pipeline) { _pipeline = std::move(pipeline); }
+    IRenderPipeline* RenderPipeline() const { return _pipeline.get(); }
+    const RuntimeSettings& Settings() const { return _settings; }
+    void SetDebugDraw(bool on) { _settings.debugDraw = on; }
+
+    void InvokeDrawGui();
+    void InvokeDrawGizmos();
+
+    // Calls a hook, logging an exception that escapes it with the object's name, so one
+    // faulty component never stops the frame.
+    template <class F>
+    static void Guard(const char* hook, Component& c, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            ReportHookError(hook, c, e.what());
+        } catch (...) {
+            ReportHookError(hook, c, "unknown exception");
+        }
+    }
+    static void ReportHookError(const char* hook, Component& c, const char* what);
+
+    // How often the per-hook lists were rebuilt (diagnostics for tests and benchmarks).
+    uint64_t HookListRebuilds() const { return _rebuilds; }
+
+private:
+    struct HookEntry {
+        Component* component;
+        LifeToken* life;
+    };
+    struct HookLists {
+        uint64_t version = ~0ull;
+        uint64_t persistentVersion = ~0ull;
+        const Scene* scene = nullptr;
+        std::vector<HookEntry> frame, lateFrame, physicsStep, drawGui, drawGizmos, start;
+        std::vector<std::shared_ptr<LifeToken>> keepAlive;
+    };
+    void RefreshHookLists();
+    bool ListsCurrent() const;
+    void RunPhase(std::vector<HookEntry> HookLists::*list, uint32_t hook);
+    void RunFirstFrames();
+    void RunFixedSteps(float scaledDelta);
+    void DoLoad();
+    std::vector<Scene*> LiveScenes();
+
+    RuntimeSettings _settings;
+    std::unique_ptr<Scene> _persistent;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::shared_ptr<IInputSource> _inputSource;
+    std::shared_ptr<IRenderPipeline> _pipeline;
+    InputState _input;
+    float _accumulator = 0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+    bool _quitDone = false;
+    struct PendingLoad {
+        SceneRegistry::Builder builder;
+        std::string name;
+        int buildIndex;
+    };
+    std::optional<PendingLoad> _pendingLoad;
+    SceneRegistry::Builder _lastBuilder;
+    double _clockStart = 0;
+    HookLists _lists;
+    uint64_t _rebuilds = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+// Frame time. DeltaTime is the scaled frame time, and the fixed step inside PhysicsStep hooks.
+
+namespace Engine {
+
+class Time {
+public:
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    // Scaled seconds since start.
+    static float TimeSinceStart();
+    static float UnscaledTime();
+    static float RealtimeSinceStartup();
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static int FrameCount();
+    static bool InFixedStep();
+
+private:
+    friend class Runtime;
+    struct State {
+        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+        float time = 0, unscaledTime = 0, realtime = 0, timeScale = 1;
+        int frameCount = 0;
+        bool inFixedStep = false;
+    };
+    static State& Mutable();
+};
+
+}  // namespace Engine

@@ -1,0 +1,13 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    // GL tests run without X; llvmpipe's thread pool only slows tiny read-backs down.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    if (!std::getenv("TALLGRASS_VERBOSE")) Engine::Log::SetConsoleEnabled(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

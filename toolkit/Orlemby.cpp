@@ -1,0 +1,5 @@
+#include "toolkit/Orlemby.h"
+
+namespace Orlemby {
+const char* Version() { return "0.1.0"; }
+}  // namespace Orlemby
