@@ -1,5 +1,7 @@
 #include "game/Tallgrass.h"
 
 namespace Tallgrass {
-const char* Version() { return "0.1.0"; }
+const char* Version() {
+    return "0.1.0";
+}
 }  // namespace Tallgrass

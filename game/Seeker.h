@@ -1,0 +1,56 @@
+#pragma once
+// The seeker of a match, player or AI: its state, the countdown that opens the match, and the
+// class-wide handles the rest of the game reads (the active seeker and the state event).
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/SeekerState.h"
+#include "game/TextLabel.h"
+
+class Seeker : public Engine::Component {
+public:
+    // The seeker that started a countdown last; empty once it stops or is destroyed. Class-wide,
+    // so it outlives a scene reload.
+    static Seeker* Active();
+    // Raised by any seeker on each of its state changes, with the new state. Class-wide.
+    static Engine::Event<SeekerState>& OnStaticStateChanged();
+
+    // Raised on each state change of this seeker, before the class-wide event.
+    Engine::Event<>& OnStateChanged() { return _onStateChanged; }
+    // The scene's bindings: countdown started, seeking began, Stop() called.
+    Engine::Event<>& OnStartCounting() { return _onStartCounting; }
+    Engine::Event<>& OnStartSeeking() { return _onStartSeeking; }
+    Engine::Event<>& OnStopSeeking() { return _onStopSeeking; }
+
+    SeekerState State() const { return _state; }
+    // World forward of the forward reference (the own transform's when none is authored).
+    Engine::Vector3 Forward() const;
+
+    void StartCountdown();
+    void Stop();
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void Frame() override;
+    void Destroyed() override;
+
+private:
+    void SetState(SeekerState state);
+
+    int _countdownSeconds = 3;
+    Engine::Event<> _onStartCounting;
+    Engine::Event<> _onStartSeeking;
+    Engine::Event<> _onStopSeeking;
+    Engine::Ref<ITextLabel> _countdownText;
+    Engine::Ref<Engine::SceneObject> _messageContainer;
+    Engine::Ref<Engine::Transform> _forwardReference;
+    Engine::Event<> _onStateChanged;
+    SeekerState _state = SeekerState::Idle;
+    std::string _countdownFormat = "Starting in {0}";
+    bool _counting = false;
+    float _countdownSecondsPassed = 0;  // what remains of the countdown, despite the name
+};
