@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "toolkit/pushdown_automaton/AutomatonBuilder.h"
+#include "toolkit/pushdown_automaton/DropOutStack.h"
+#include "toolkit/pushdown_automaton/UnlimitedStack.h"
+
+using namespace Orlemby::PushdownAutomaton;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class Recorder final : public IState {
+public:
+    Recorder(std::string name, Journal& journal) : _name(std::move(name)), _journal(journal) {}
+    void OnEntry() override { _journal.push_back(_name + ".entry"); }
+    void OnExit() override { _journal.push_back(_name + ".exit"); }
+    void OnTick() override { _journal.push_back(_name + ".tick"); }
+
+private:
+    std::string _name;
+    Journal& _journal;
+};
+
+constexpr auto Yes = [] { return true; };
+constexpr auto No = [] { return false; };
+
+class PushdownAutomatonTest : public ::testing::Test {
+protected:
+    Journal journal;
+    Recorder a{"A", journal}, b{"B", journal}, c{"C", journal}, d{"D", journal}, e{"E", journal};
+    AutomatonBuilder builder;
+};
+
+TEST_F(PushdownAutomatonTest, CollectionsAreTriedInCreationOrderWhetherFromOrFromAny) {
+    {
+        AutomatonBuilder first;
+        first.From(a).To(b, Yes);
+        first.FromAny().To(c, Yes);
+        auto automaton = first.Build(&a);
+        automaton->Tick();
+        EXPECT_EQ(automaton->CurrentState(), &b);
+    }
+    {
+        AutomatonBuilder first;
+        first.FromAny().To(c, Yes);
+        first.From(a).To(b, Yes);
+        auto automaton = first.Build(&a);
+        automaton->Tick();
+        EXPECT_EQ(automaton->CurrentState(), &c);
+    }
+}
+
+TEST_F(PushdownAutomatonTest, FromAnyCoversKnownStatesAndTargetsButNotExclusionsOrTheBareInitialState) {
+    bool guard = true;
+    builder.FromAny(a).To(b, [&] { return guard; });
+    builder.From(c).To(d, No);
+    auto automaton = builder.Build(&a);
+
+    automaton->Tick();  // A is excluded
+    EXPECT_EQ(automaton->CurrentState(), &a);
+
+    // B is a target, so it is known: it is left and re-entered on every tick, and pushed each time.
+    AutomatonBuilder fromB;
+    fromB.FromAny(a).To(b, [&] { return guard; });
+    auto loop = fromB.Build(&b);
+    journal.clear();
+    loop->Tick();
+    loop->Tick();
+    EXPECT_EQ(journal, (Journal{"B.exit", "B.entry", "B.tick", "B.exit", "B.entry", "B.tick"}));
+    IState* previous = nullptr;
+    ASSERT_TRUE(loop->TryGetPreviousState(previous));
+    EXPECT_EQ(previous, &b);
+
+    // D is named only as a target of a collection that holds a transition, C as a source.
+    for (IState* start : {static_cast<IState*>(&c), static_cast<IState*>(&d)}) {
+        auto other = builder.Build(start);
+        other->Tick();
+        EXPECT_EQ(other->CurrentState(), &b);
+    }
+
+    // E is named nowhere: not covered, it never leaves.
+    auto bare = builder.Build(&e);
+    bare->Tick();
+    EXPECT_EQ(bare->CurrentState(), &e);
+}
+
+TEST_F(PushdownAutomatonTest, CollectionWithoutTransitionsContributesNoState) {
+    builder.From(e);  // opened but never filled
+    builder.FromAny().To(b, Yes);
+    auto automaton = builder.Build(&e);
+    automaton->Tick();
+    EXPECT_EQ(automaton->CurrentState(), &e);
+}
+
+TEST_F(PushdownAutomatonTest, ReturnsWalkDownTheHistoryAndSkipWhenItIsEmpty) {
+    int step = 0;
+    builder.From(a).To(b, [&] { return step == 0; });
+    builder.From(b).To(c, [&] { return step == 1; });
+    builder.FromAny().ToPrevious([&] { return step >= 2; }).To("fallback", e, [&] { return step >= 2; });
+    auto automaton = builder.Build(&a);
+
+    automaton->Tick();
+    step = 1;
+    automaton->Tick();
+    ASSERT_EQ(automaton->CurrentState(), &c);
+    step = 2;
+    automaton->Tick();
+    EXPECT_EQ(automaton->CurrentState(), &b);
+    automaton->Tick();
+    EXPECT_EQ(automaton->CurrentState(), &a);
+    IState* previous = &e;
+    EXPECT_FALSE(automaton->TryGetPreviousState(previous));
+    EXPECT_EQ(previous, nullptr);
+    automaton->Tick();  // history empty: the return is skipped, the next transition taken
+    EXPECT_EQ(automaton->CurrentState(), &e);
+    ASSERT_TRUE(automaton->TryGetPreviousState(previous));
+    EXPECT_EQ(previous, &a);
+}
+
+TEST_F(PushdownAutomatonTest, BoundedHistoryForgetsTheOldestAndZeroCapacityRemembersNothing) {
+    int step = 0;
+    builder.From(a).To(b, [&] { return step == 0; });
+    builder.From(b).To(c, [&] { return step == 0; });
+    builder.From(c).To(d, [&] { return step == 0; });
+    builder.FromAny().ToPrevious([&] { return step == 1; });
+
+    auto two = builder.Build(&a, 2);
+    for (int i = 0; i < 3; ++i) two->Tick();
+    ASSERT_EQ(two->CurrentState(), &d);
+    step = 1;
+    std::vector<IState*> walk;
+    for (int i = 0; i < 4; ++i) {
+        two->Tick();
+        walk.push_back(two->CurrentState());
+    }
+    EXPECT_EQ(walk, (std::vector<IState*>{&c, &b, &b, &b}));
+
+    for (int capacity : {0, -3}) {
+        step = 0;
+        auto none = builder.Build(&a, capacity);
+        none->Tick();
+        EXPECT_EQ(none->CurrentState(), &b);
+        step = 1;
+        none->Tick();
+        EXPECT_EQ(none->CurrentState(), &b) << "capacity " << capacity;
+    }
+}
+
+TEST_F(PushdownAutomatonTest, TransitionRunsHooksAndEventsInOrderThenTicksOnce) {
+    builder.From(a).To(b, Yes);
+    auto automaton = builder.Build(&a);
+    automaton->OnTransitioning().Add([&] {
+        journal.push_back(std::string("transitioning:") + (automaton->CurrentState() == &a ? "A" : "?"));
+    });
+    automaton->OnTransitioned().Add([&] {
+        journal.push_back(std::string("transitioned:") + (automaton->CurrentState() == &b ? "B" : "?"));
+    });
+    automaton->Tick();
+    automaton->Tick();  // B has no transitions: only its tick
+    EXPECT_EQ(journal,
+              (Journal{"A.exit", "transitioning:A", "transitioned:B", "B.entry", "B.tick", "B.tick"}));
+}
+
+TEST_F(PushdownAutomatonTest, GuardsRunInOrderStopAtTheFirstFailureAndNullCountsAsSatisfied) {
+    std::vector<int> calls;
+    builder.From(a).To(
+        b, [&] { return calls.push_back(1), true; }, [&] { return calls.push_back(2), false; },
+        [&] { return calls.push_back(3), true; });
+    builder.From(a).To(c, nullptr);
+    auto automaton = builder.Build(&a);
+    automaton->Tick();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_EQ(automaton->CurrentState(), &c);
+
+    EXPECT_TRUE(Transition(nullptr, Yes).IsValid());
+    EXPECT_FALSE(Transition(nullptr, No).IsValid());
+}
+
+TEST_F(PushdownAutomatonTest, TransitionDescriptionsAndTargets) {
+    Transition unnamed(b, Yes);
+    Transition named("run", b, Yes);
+    Transition back(Yes);
+    Transition namedBack("back", Yes);
+    EXPECT_EQ(unnamed.Description(), "No description");
+    EXPECT_EQ(named.Description(), "run");
+    EXPECT_EQ(namedBack.Description(), "back");
+    IState* target = &e;
+    EXPECT_TRUE(named.TryGetTarget(target));
+    EXPECT_EQ(target, &b);
+    EXPECT_FALSE(back.TryGetTarget(target));
+    EXPECT_EQ(target, nullptr);
+}
+
+TEST_F(PushdownAutomatonTest, ResetReturnsToTheInitialStateSilently) {
+    builder.From(a).To(b, Yes);
+    auto automaton = builder.Build(&a);
+    int events = 0;
+    automaton->OnTransitioning().Add([&] { ++events; });
+    automaton->Tick();
+    journal.clear();
+    EXPECT_EQ(automaton->CurrentState(), &a);
+    EXPECT_EQ(automaton->InitialState(), &a);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(events, 1);
+    IState* previous = &e;
+    EXPECT_FALSE(automaton->TryGetPreviousState(previous));
+    EXPECT_EQ(previous, nullptr);
+}
+
+TEST_F(PushdownAutomatonTest, ConstructionRejectsNullArgumentsInOrder) {
+    auto table = TransitionTable::Builder().Build();
+    auto stack = std::make_shared<UnlimitedStack>();
+    auto message = [](auto make) {
+        try {
+            make();
+        } catch (const std::invalid_argument& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { Automaton(nullptr, nullptr, nullptr); }), "Invalid initialState reference.");
+    EXPECT_EQ(message([&] { Automaton(&a, nullptr, nullptr); }), "Invalid transitionTable reference.");
+    EXPECT_EQ(message([&] { Automaton(&a, table, nullptr); }), "Invalid stack reference.");
+    EXPECT_THROW(builder.Build(nullptr), std::invalid_argument);
+    EXPECT_THROW(TransitionCollection(nullptr), std::invalid_argument);
+    EXPECT_THROW(TransitionCollection(std::make_shared<StateSet>(), nullptr), std::invalid_argument);
+}
+
+TEST(DropOutStackTest, RingBufferKeepsTheNewestAndReportsEmptiness) {
+    Journal journal;
+    Recorder a{"A", journal}, b{"B", journal}, c{"C", journal};
+    DropOutStack stack(2);
+    stack.Push(&a);
+    stack.Push(&b);
+    stack.Push(&c);  // overwrites A
+    EXPECT_EQ(stack.Count(), 2);
+    EXPECT_EQ(stack.Peek(), &c);
+    EXPECT_EQ(stack.Pop(), &c);
+    EXPECT_EQ(stack.Pop(), &b);
+    EXPECT_EQ(stack.Count(), 0);
+    try {
+        stack.Pop();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Trying to pop but DropOutStack is empty.");
+    }
+    try {
+        (void)stack.Peek();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Trying to peek but DropOutStack is empty.");
+    }
+    stack.Push(&a);
+    stack.Clear();
+    EXPECT_EQ(stack.Count(), 0);
+    stack.Push(&b);
+    EXPECT_EQ(stack.Peek(), &b);
+
+    DropOutStack none(0);
+    none.Push(&a);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_THROW(none.Pop(), std::runtime_error);
+
+    UnlimitedStack unlimited;
+    EXPECT_THROW(unlimited.Pop(), std::runtime_error);
+    EXPECT_THROW((void)unlimited.Peek(), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "toolkit/pushdown_automaton/Automaton.h"
+
+#include <stdexcept>
+
+#include "toolkit/pushdown_automaton/AutomatonBuilder.h"
+#include "toolkit/pushdown_automaton/DropOutStack.h"
+#include "toolkit/pushdown_automaton/UnlimitedStack.h"
+
+namespace Orlemby::PushdownAutomaton {
+
+Automaton::Automaton(IState* initialState, std::shared_ptr<const ITransitionTable> transitionTable,
+                     std::shared_ptr<IStateStack> stack)
+    : _initialState(initialState), _table(std::move(transitionTable)), _stack(std::move(stack)) {
+    if (!_initialState) throw std::invalid_argument("Invalid initialState reference.");
+    if (!_table) throw std::invalid_argument("Invalid transitionTable reference.");
+    if (!_stack) throw std::invalid_argument("Invalid stack reference.");
+    Reset();
+}
+
+void Automaton::Reset() {
+    SetCurrent(_initialState);
+    _stack->Clear();
+}
+
+void Automaton::SetCurrent(IState* state) {
+    _currentState = state;
+    if (!_table->TryGetTransitions(state, _currentTransitions)) _currentTransitions = {};
+}
+
+void Automaton::Tick() {
+    IState* next = nullptr;
+    for (const auto& transition : _currentTransitions) {
+        if (!transition->IsValid()) continue;
+        IState* target = nullptr;
+        if (transition->TryGetTarget(target)) {
+            if (!target) continue;  // a foreign transition without a state: never move to nothing
+            _stack->Push(_currentState);
+            next = target;
+            break;
+        }
+        if (_stack->Count() > 0) {
+            next = _stack->Pop();
+            break;
+        }
+    }
+    if (next) {
+        _currentState->OnExit();
+        _onTransitioning();
+        SetCurrent(next);
+        _onTransitioned();
+        _currentState->OnEntry();
+    }
+    _currentState->OnTick();
+}
+
+bool Automaton::TryGetPreviousState(IState*& result) const {
+    if (_stack->Count() <= 0) {
+        result = nullptr;
+        return false;
+    }
+    result = _stack->Peek();
+    return true;
+}
+
+bool TransitionTable::TryGetTransitions(const IState* source, TransitionList& transitions) const {
+    const auto it = _transitions.find(source);
+    if (it == _transitions.end()) {
+        transitions = {};
+        return false;
+    }
+    transitions = it->second;
+    return true;
+}
+
+std::shared_ptr<TransitionTable> TransitionTable::Builder::Build() {
+    for (const auto& collection : _collections) _allStates->merge(collection->States());
+    std::shared_ptr<TransitionTable> table(new TransitionTable());
+    for (const auto& collection : _collections)
+        collection->ForEach([&](IState* source, const std::shared_ptr<ITransition>& transition) {
+            table->_transitions[source].push_back(transition);
+        });
+    return table;
+}
+
+TransitionCollection::TransitionCollection(std::shared_ptr<const StateSet> sources)
+    : TransitionCollection(std::move(sources), std::make_shared<StateSet>()) {}
+
+TransitionCollection::TransitionCollection(std::shared_ptr<const StateSet> sources,
+                                           std::shared_ptr<const StateSet> exclude)
+    : _exclude(std::move(exclude)), _sources(std::move(sources)) {
+    if (!_sources) throw std::invalid_argument("sources");
+    if (!_exclude) throw std::invalid_argument("exclude");
+}
+
+StateSet TransitionCollection::States() const {
+    if (_transitions.empty()) return {};
+    StateSet states(_sources->begin(), _sources->end());
+    states.insert(_exclude->begin(), _exclude->end());
+    states.insert(_targets.begin(), _targets.end());
+    return states;
+}
+
+std::unique_ptr<Automaton> AutomatonBuilder::Build(IState* initialState) {
+    return std::make_unique<Automaton>(initialState, _tableBuilder.Build(),
+                                       std::make_shared<UnlimitedStack>());
+}
+
+std::unique_ptr<Automaton> AutomatonBuilder::Build(IState* initialState, int stackCapacity) {
+    return std::make_unique<Automaton>(initialState, _tableBuilder.Build(),
+                                       std::make_shared<DropOutStack>(stackCapacity));
+}
+
+}  // namespace Orlemby::PushdownAutomaton
