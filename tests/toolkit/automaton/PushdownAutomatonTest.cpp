@@ -203,6 +203,7 @@ TEST_F(PushdownAutomatonTest, ResetReturnsToTheInitialStateSilently) {
     automaton->OnTransitioning().Add([&] { ++events; });
     automaton->Tick();
     journal.clear();
+    automaton->Reset();
     EXPECT_EQ(automaton->CurrentState(), &a);
     EXPECT_EQ(automaton->InitialState(), &a);
     EXPECT_TRUE(journal.empty());
