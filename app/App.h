@@ -17,8 +17,8 @@ struct Options {
     std::optional<uint64_t> seed;  // none: seeded from entropy
     float fixedDt = 1.0f / 60.0f;  // seconds per headless frame
     std::string dataDir;
-    std::string screenshot;        // PNG of the last frame before quitting
-    std::string demo;              // a toolkit demo instead of the game
+    std::string screenshot;  // PNG of the last frame before quitting
+    std::string demo;        // a toolkit demo instead of the game
     bool showFps = false;
     bool debugDraw = false;
 };

@@ -1,6 +1,6 @@
+#include <fmt/format.h>
 #include <cstdio>
 #include <exception>
-#include <fmt/format.h>
 
 #include "app/App.h"
 #include "engine/core/Log.h"
@@ -48,9 +48,10 @@ int RunHeadless(const Options& options) {
     const std::string scene = runtime.ActiveScene().Name();
     const float seconds = Engine::Time::TimeSinceStart();
     runtime.Quit();
-    std::printf("%s\n", fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
-                                    frames, scene, seconds, options.fixedDt)
-                            .c_str());
+    std::printf("%s\n",
+                fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
+                            frames, scene, seconds, options.fixedDt)
+                    .c_str());
     return 0;
 }
 

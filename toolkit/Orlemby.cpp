@@ -1,5 +1,7 @@
 #include "toolkit/Orlemby.h"
 
 namespace Orlemby {
-const char* Version() { return "0.1.0"; }
+const char* Version() {
+    return "0.1.0";
+}
 }  // namespace Orlemby

@@ -40,7 +40,8 @@ void BuildSandbox(Engine::Scene& scene) {
     for (int i = 0; i < 3; ++i) {
         auto& cube = scene.CreateObject("Spinner " + std::to_string(i));
         cube.GetTransform().SetPosition({static_cast<float>(i) * 2 - 2, 0, 0});
-        Engine::Fields::Apply(cube.AddComponent<Spinner>(), {{"_degreesPerSecond", 45.0f * static_cast<float>(i + 1)}});
+        Engine::Fields::Apply(cube.AddComponent<Spinner>(),
+                              {{"_degreesPerSecond", 45.0f * static_cast<float>(i + 1)}});
     }
 }
 

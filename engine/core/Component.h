@@ -2,6 +2,7 @@
 // Component: behaviour attached to a scene object. The engine calls the lifecycle hooks in the fixed
 // order of the frame (see Runtime.h); a component overrides the hooks it needs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,11 @@ class Component : public Object, public IAuthored {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from size-class pools, so that the components a frame walks lie close
+    // together in memory instead of between their objects.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     SceneObject& Object() const { return *_object; }
     Transform& GetTransform() const;
@@ -85,8 +91,8 @@ private:
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _created = false;
-    bool _started = false;       // FirstFrame has run
-    bool _enabledSent = false;   // Enabled was the last of Enabled/Disabled sent
+    bool _started = false;      // FirstFrame has run
+    bool _enabledSent = false;  // Enabled was the last of Enabled/Disabled sent
     bool _destroyPending = false;
     uint32_t _unusedHooks = 0;
 };

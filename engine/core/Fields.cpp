@@ -16,9 +16,10 @@ std::string TypeNameOf(const std::type_info& type) {
 }
 
 const char* FieldTypeName(const FieldValue& v) {
-    static constexpr const char* names[] = {"bool",   "int",     "float",      "string",    "Vector2", "Vector3",
-                                            "Vector4", "Quaternion", "Color32", "Vector2Int", "object",
-                                            "object list", "asset", "float list", "Vector3 list", "string list"};
+    static constexpr const char* names[] = {"bool",    "int",        "float",        "string",
+                                            "Vector2", "Vector3",    "Vector4",      "Quaternion",
+                                            "Color32", "Vector2Int", "object",       "object list",
+                                            "asset",   "float list", "Vector3 list", "string list"};
     return names[v.index()];
 }
 
@@ -26,19 +27,32 @@ namespace {
 
 template <class T>
 const char* TypeLabel() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vector2>) return "Vector2";
-    else if constexpr (std::is_same_v<T, Vector3>) return "Vector3";
-    else if constexpr (std::is_same_v<T, Vector4>) return "Vector4";
-    else if constexpr (std::is_same_v<T, Quaternion>) return "Quaternion";
-    else if constexpr (std::is_same_v<T, Color32>) return "Color32";
-    else if constexpr (std::is_same_v<T, Vector2Int>) return "Vector2Int";
-    else if constexpr (std::is_same_v<T, std::vector<float>>) return "float list";
-    else if constexpr (std::is_same_v<T, std::vector<Vector3>>) return "Vector3 list";
-    else return "string list";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return "Vector2";
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return "Vector3";
+    else if constexpr (std::is_same_v<T, Vector4>)
+        return "Vector4";
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        return "Quaternion";
+    else if constexpr (std::is_same_v<T, Color32>)
+        return "Color32";
+    else if constexpr (std::is_same_v<T, Vector2Int>)
+        return "Vector2Int";
+    else if constexpr (std::is_same_v<T, std::vector<float>>)
+        return "float list";
+    else if constexpr (std::is_same_v<T, std::vector<Vector3>>)
+        return "Vector3 list";
+    else
+        return "string list";
 }
 
 class SetVisitor final : public FieldVisitor {
@@ -83,7 +97,8 @@ public:
         if (!l || !list.AssignAll(l->objects))
             Mismatch(fmt::format("a list of references to {}", TypeNameOf(list.ElementType())));
     }
-    void VisitAsset(std::string_view n, std::shared_ptr<Asset>& asset, bool (*accepts)(const Asset*)) override {
+    void VisitAsset(std::string_view n, std::shared_ptr<Asset>& asset,
+                    bool (*accepts)(const Asset*)) override {
         if (n != _target) return;
         found = true;
         const auto* a = std::get_if<std::shared_ptr<Asset>>(&_value);
@@ -103,8 +118,8 @@ private:
         }
     }
     [[noreturn]] void Mismatch(std::string_view expected) {
-        throw std::invalid_argument(fmt::format("{}.{}: expected {}, got {}", _owner, _target, expected,
-                                                FieldTypeName(_value)));
+        throw std::invalid_argument(
+            fmt::format("{}.{}: expected {}, got {}", _owner, _target, expected, FieldTypeName(_value)));
     }
 
     std::string_view _target;
@@ -148,7 +163,8 @@ private:
 // Writes values in visiting order; used for copying between two objects of one type.
 class WriteVisitor final : public FieldVisitor {
 public:
-    WriteVisitor(std::vector<std::pair<std::string, FieldValue>>& values, const std::function<Object*(Object*)>& remap)
+    WriteVisitor(std::vector<std::pair<std::string, FieldValue>>& values,
+                 const std::function<Object*(Object*)>& remap)
         : _values(values), _remap(remap) {}
 
     void Visit(std::string_view, bool& v) override { Take(v); }
@@ -214,7 +230,8 @@ FieldValue Get(IAuthored& target, std::string_view name) {
     ReadVisitor v(name);
     target.VisitFields(v);
     if (v.values.empty())
-        throw std::invalid_argument(fmt::format("{}: no authored field '{}'", TypeNameOf(typeid(target)), name));
+        throw std::invalid_argument(
+            fmt::format("{}: no authored field '{}'", TypeNameOf(typeid(target)), name));
     return v.values.front().second;
 }
 

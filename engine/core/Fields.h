@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -131,10 +131,11 @@ public:
         VisitRefList(Qualified(name), adapter);
     }
     template <class A>
-        requires std::is_base_of_v<Asset, A>
+    requires std::is_base_of_v<Asset, A>
     void Field(std::string_view name, std::shared_ptr<A>& asset) {
         std::shared_ptr<Asset> base = asset;
-        VisitAsset(Qualified(name), base, [](const Asset* a) { return a == nullptr || dynamic_cast<const A*>(a); });
+        VisitAsset(Qualified(name), base,
+                   [](const Asset* a) { return a == nullptr || dynamic_cast<const A*>(a); });
         asset = std::dynamic_pointer_cast<A>(base);
     }
 

@@ -49,22 +49,42 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view conte
     }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    ConsoleEnabled() = enabled;
+}
 
-static std::string_view NameOf(const SceneObject* o) { return o ? std::string_view(o->Name()) : ""; }
+static std::string_view NameOf(const SceneObject* o) {
+    return o ? std::string_view(o->Name()) : "";
+}
 static std::string_view NameOf(const Component* c) {
     return c ? std::string_view(c->Object().Name()) : "";
 }
 
-void Log::Info(std::string_view m, const SceneObject* c) { Write(LogLevel::Info, m, NameOf(c)); }
-void Log::Warning(std::string_view m, const SceneObject* c) { Write(LogLevel::Warning, m, NameOf(c)); }
-void Log::Error(std::string_view m, const SceneObject* c) { Write(LogLevel::Error, m, NameOf(c)); }
-void Log::Info(std::string_view m, const Component* c) { Write(LogLevel::Info, m, NameOf(c)); }
-void Log::Warning(std::string_view m, const Component* c) { Write(LogLevel::Warning, m, NameOf(c)); }
-void Log::Error(std::string_view m, const Component* c) { Write(LogLevel::Error, m, NameOf(c)); }
+void Log::Info(std::string_view m, const SceneObject* c) {
+    Write(LogLevel::Info, m, NameOf(c));
+}
+void Log::Warning(std::string_view m, const SceneObject* c) {
+    Write(LogLevel::Warning, m, NameOf(c));
+}
+void Log::Error(std::string_view m, const SceneObject* c) {
+    Write(LogLevel::Error, m, NameOf(c));
+}
+void Log::Info(std::string_view m, const Component* c) {
+    Write(LogLevel::Info, m, NameOf(c));
+}
+void Log::Warning(std::string_view m, const Component* c) {
+    Write(LogLevel::Warning, m, NameOf(c));
+}
+void Log::Error(std::string_view m, const Component* c) {
+    Write(LogLevel::Error, m, NameOf(c));
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(Captures(), this);
+}
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
     std::vector<std::string> out;

@@ -9,8 +9,12 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
-void Random::InitFromEntropy() { Generator().seed(std::random_device{}()); }
+void Random::InitState(uint64_t seed) {
+    Generator().seed(seed);
+}
+void Random::InitFromEntropy() {
+    Generator().seed(std::random_device{}());
+}
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.

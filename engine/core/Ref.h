@@ -28,10 +28,7 @@ public:
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.Get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
     Ref(const Ref& o) : _ptr(o._ptr), _object(o._object), _life(o._life) {}
     Ref& operator=(const Ref& o) {
         _ptr = o._ptr;

@@ -1,7 +1,7 @@
 #include "engine/core/Routine.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -23,7 +23,9 @@ std::suspend_always Routine::promise_type::await_transform(Routine nested) {
     return {};
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -58,8 +60,8 @@ void RoutineScheduler::Resume(Entry& entry) {
         try {
             std::rethrow_exception(promise.exception);
         } catch (const std::exception& e) {
-            Log::Error(fmt::format("Routine of {} stopped by an exception: {}", TypeNameOf(typeid(*entry.owner)),
-                                   e.what()),
+            Log::Error(fmt::format("Routine of {} stopped by an exception: {}",
+                                   TypeNameOf(typeid(*entry.owner)), e.what()),
                        entry.life->alive ? entry.owner : nullptr);
         } catch (...) {
             Log::Error("Routine stopped by an unknown exception", entry.life->alive ? entry.owner : nullptr);
@@ -166,11 +168,13 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](auto& e) { return !e->finished; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](auto& e) { return !e->finished; }));
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running && !e->handle; });
+    std::erase_if(_entries,
+                  [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running && !e->handle; });
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) {

@@ -1,7 +1,7 @@
 #include "engine/core/Runtime.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -46,9 +46,13 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
-int Runtime::FrameCount() const { return Time::FrameCount(); }
+int Runtime::FrameCount() const {
+    return Time::FrameCount();
+}
 
 Scene& Runtime::ActiveScene() {
     if (!_scene) throw std::logic_error("No scene is loaded");
@@ -83,6 +87,7 @@ void Runtime::DoLoad() {
     }
     _lastBuilder = load.builder;
     _scene = std::make_unique<Scene>(this, load.buildIndex, load.name);
+    ++_epoch;
     try {
         load.builder(*_scene);
     } catch (...) {
@@ -105,17 +110,15 @@ void Runtime::ReportHookError(const char* hook, Component& c, const char* what) 
 }
 
 bool Runtime::ListsCurrent() const {
-    return _lists.scene == _scene.get() && _lists.version == (_scene ? _scene->StructureVersion() : 0) &&
-           _lists.persistentVersion == _persistent->StructureVersion();
+    return _lists.epoch == _epoch;
 }
 
 void Runtime::RefreshHookLists() {
-    if (ListsCurrent()) return;
+    // Lists in use by an outer phase stay as they are; per-call checks cover what changed.
+    if (_phaseDepth > 0 || ListsCurrent()) return;
     ++_rebuilds;
     HookLists lists;
-    lists.scene = _scene.get();
-    lists.version = _scene ? _scene->StructureVersion() : 0;
-    lists.persistentVersion = _persistent->StructureVersion();
+    lists.epoch = _epoch;
     for (Scene* scene : LiveScenes()) {
         scene->ForEachComponent([&](Component& c) {
             if (!c._enabled || !c._created || c._destroyPending) return;
@@ -138,50 +141,54 @@ void Runtime::RunFirstFrames() {
     if (_lists.start.empty()) return;
     auto start = std::move(_lists.start);
     _lists.start.clear();
+    auto keep = _lists.keepAlive;
     for (const HookEntry& e : start) {
         Component& c = *e.component;
-        if (!e.life->alive || c._started || !c._enabled || !c._created || !c._object->ActiveInHierarchy()) continue;
+        if (!e.life->alive || c._started || !c._enabled || !c._created || !c._object->ActiveInHierarchy())
+            continue;
         c._started = true;
         Guard("FirstFrame", c, [&c] { c.FirstFrame(); });
     }
 }
 
-void Runtime::RunPhase(std::vector<HookEntry> HookLists::*list, uint32_t hook) {
+template <uint32_t Hook>
+void Runtime::RunPhase(std::vector<HookEntry> HookLists::*list) {
     RefreshHookLists();
-    // The lists are not rebuilt during the phase; what changed since is checked per call.
-    const std::vector<HookEntry> entries = _lists.*list;
-    std::vector<std::shared_ptr<LifeToken>> keep = _lists.keepAlive;
-    for (const HookEntry& e : entries) {
-        if (!e.life->alive) continue;
+    // The lists are not rebuilt during the phase (the life tokens they hold stay valid).
+    ++_phaseDepth;
+    const std::vector<HookEntry>& entries = _lists.*list;
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        const HookEntry& e = entries[i];
         Component& c = *e.component;
-        if (c._unusedHooks & hook) continue;
-        if (!ListsCurrent() && (!c._enabled || !c._object->ActiveInHierarchy())) continue;
-        switch (hook) {
-            case Component::HookFrame:
-                if (c._started) Guard("Frame", c, [&c] { c.Frame(); });
-                break;
-            case Component::HookLateFrame:
-                if (c._started) Guard("LateFrame", c, [&c] { c.LateFrame(); });
-                break;
-            case Component::HookPhysicsStep:
-                if (c._started) Guard("PhysicsStep", c, [&c] { c.PhysicsStep(); });
-                break;
-            case Component::HookDrawGui:
-                Guard("DrawGui", c, [&c] { c.DrawGui(); });
-                break;
-            case Component::HookDrawGizmos:
-                Guard("DrawGizmos", c, [&c] { c.DrawGizmos(); });
-                break;
-            default:
-                break;
+        // While nothing changed since the lists were built (destruction, activation, switching
+        // and a hook found unused all bump the epoch), every entry is alive, started and due.
+        if (_lists.epoch != _epoch) {
+            if (!e.life->alive || (c._unusedHooks & Hook) || !c._enabled || !c._object->ActiveInHierarchy())
+                continue;
+            if constexpr (Hook != Component::HookDrawGui && Hook != Component::HookDrawGizmos)
+                if (!c._started) continue;
         }
+        if constexpr (Hook == Component::HookFrame)
+            Guard("Frame", c, [&c] { c.Frame(); });
+        else if constexpr (Hook == Component::HookLateFrame)
+            Guard("LateFrame", c, [&c] { c.LateFrame(); });
+        else if constexpr (Hook == Component::HookPhysicsStep)
+            Guard("PhysicsStep", c, [&c] { c.PhysicsStep(); });
+        else if constexpr (Hook == Component::HookDrawGui)
+            Guard("DrawGui", c, [&c] { c.DrawGui(); });
+        else
+            Guard("DrawGizmos", c, [&c] { c.DrawGizmos(); });
     }
+    --_phaseDepth;
 }
 
-void Runtime::InvokeDrawGui() { RunPhase(&HookLists::drawGui, Component::HookDrawGui); }
+void Runtime::InvokeDrawGui() {
+    RunPhase<Component::HookDrawGui>(&HookLists::drawGui);
+}
 
 void Runtime::InvokeDrawGizmos() {
-    if (_settings.debugDraw) RunPhase(&HookLists::drawGizmos, Component::HookDrawGizmos);
+    if (_settings.debugDraw) RunPhase<Component::HookDrawGizmos>(&HookLists::drawGizmos);
 }
 
 void Runtime::RunFixedSteps(float scaledDelta) {
@@ -193,7 +200,7 @@ void Runtime::RunFixedSteps(float scaledDelta) {
     while (_accumulator + 1e-6f >= step && steps < _settings.maxFixedStepsPerFrame) {
         time.inFixedStep = true;
         RunFirstFrames();
-        RunPhase(&HookLists::physicsStep, Component::HookPhysicsStep);
+        RunPhase<Component::HookPhysicsStep>(&HookLists::physicsStep);
         for (Scene* scene : LiveScenes())
             for (SceneSystem* system : scene->Systems()) system->FixedStep(step);
         time.inFixedStep = false;
@@ -218,25 +225,25 @@ void Runtime::Tick(float deltaTime) {
     ++time.frameCount;
     _inFrame = true;
 
-    _input.BeginFrame();                                  // 1
+    _input.BeginFrame();  // 1
     if (_inputSource) _inputSource->Poll(_input);
-    RunFixedSteps(time.deltaTime);                        // 2
-    RunFirstFrames();                                     // 3
-    RunPhase(&HookLists::frame, Component::HookFrame);    // 4
-    _routines->ResumeFrameWaits();                        // 5
-    for (Scene* scene : LiveScenes())                     // 6
+    RunFixedSteps(time.deltaTime);                      // 2
+    RunFirstFrames();                                   // 3
+    RunPhase<Component::HookFrame>(&HookLists::frame);  // 4
+    _routines->ResumeFrameWaits();                      // 5
+    for (Scene* scene : LiveScenes())                   // 6
         for (SceneSystem* system : scene->Systems()) system->AgentsStep(time.deltaTime);
-    RunPhase(&HookLists::lateFrame, Component::HookLateFrame);  // 7
-    if (_pipeline) {                                      // 8
+    RunPhase<Component::HookLateFrame>(&HookLists::lateFrame);  // 7
+    if (_pipeline) {                                            // 8
         _pipeline->RenderFrame(*this);
     } else {
         InvokeDrawGizmos();
         InvokeDrawGui();
     }
-    _routines->ResumeEndOfFrame();                        // 9
+    _routines->ResumeEndOfFrame();                              // 9
     for (Scene* scene : LiveScenes()) scene->FlushDestroyed();  // 10
     _inFrame = false;
-    if (_pendingLoad) DoLoad();                           // 11
+    if (_pendingLoad) DoLoad();  // 11
 }
 
 void Runtime::Quit() {

@@ -21,10 +21,10 @@ namespace Engine {
 class RoutineScheduler;
 
 struct RuntimeSettings {
-    float fixedDeltaTime = 0.02f;      // seconds per physics step
-    int maxFixedStepsPerFrame = 8;     // steps beyond this are dropped (the game slows instead)
-    bool wallClock = false;            // true: RealtimeSinceStartup reads the clock
-    bool debugDraw = false;            // DrawGizmos hooks run in the render slot
+    float fixedDeltaTime = 0.02f;   // seconds per physics step
+    int maxFixedStepsPerFrame = 8;  // steps beyond this are dropped (the game slows instead)
+    bool wallClock = false;         // true: RealtimeSinceStartup reads the clock
+    bool debugDraw = false;         // DrawGizmos hooks run in the render slot
 };
 
 // Draws a frame: cameras, canvases, then the GUI pass (runtime.InvokeDrawGui()).
@@ -90,21 +90,23 @@ public:
     // How often the per-hook lists were rebuilt (diagnostics for tests and benchmarks).
     uint64_t HookListRebuilds() const { return _rebuilds; }
 
+    // Any scene's structure changed: the per-hook lists are rebuilt before the next phase.
+    void StructureChanged() { ++_epoch; }
+
 private:
     struct HookEntry {
         Component* component;
         LifeToken* life;
     };
     struct HookLists {
-        uint64_t version = ~0ull;
-        uint64_t persistentVersion = ~0ull;
-        const Scene* scene = nullptr;
+        uint64_t epoch = ~0ull;
         std::vector<HookEntry> frame, lateFrame, physicsStep, drawGui, drawGizmos, start;
         std::vector<std::shared_ptr<LifeToken>> keepAlive;
     };
     void RefreshHookLists();
     bool ListsCurrent() const;
-    void RunPhase(std::vector<HookEntry> HookLists::*list, uint32_t hook);
+    template <uint32_t Hook>
+    void RunPhase(std::vector<HookEntry> HookLists::*list);
     void RunFirstFrames();
     void RunFixedSteps(float scaledDelta);
     void DoLoad();
@@ -131,6 +133,8 @@ private:
     double _clockStart = 0;
     HookLists _lists;
     uint64_t _rebuilds = 0;
+    int _phaseDepth = 0;
+    uint64_t _epoch = 0;  // bumped with every structure change of any scene
 };
 
 }  // namespace Engine

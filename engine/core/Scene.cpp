@@ -1,7 +1,7 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -19,7 +19,9 @@ std::unordered_map<std::type_index, ComponentMaker>& Makers() {
     return makers;
 }
 }  // namespace
-void RegisterComponentMaker(std::type_index type, ComponentMaker maker) { Makers().emplace(type, maker); }
+void RegisterComponentMaker(std::type_index type, ComponentMaker maker) {
+    Makers().emplace(type, maker);
+}
 ComponentMaker FindComponentMaker(std::type_index type) {
     auto it = Makers().find(type);
     return it == Makers().end() ? nullptr : it->second;
@@ -36,6 +38,11 @@ void Collect(SceneObject& object, std::vector<SceneObject*>& out) {
 
 Scene::Scene(Runtime* runtime, int buildIndex, std::string name)
     : _runtime(runtime), _buildIndex(buildIndex), _name(std::move(name)) {}
+
+void Scene::BumpStructure() {
+    ++_structureVersion;
+    if (_runtime) _runtime->StructureChanged();
+}
 
 Scene::~Scene() {
     if (_live) Unload();
@@ -67,7 +74,8 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 namespace {
-void VisitComponents(const SceneObject& object, const std::function<void(Component&)>& f, bool includeInactive) {
+void VisitComponents(const SceneObject& object, const std::function<void(Component&)>& f,
+                     bool includeInactive) {
     if (!includeInactive && !object.ActiveSelf()) return;
     const auto& list = object.Components();
     for (size_t i = 0; i < list.size(); ++i)
@@ -83,7 +91,8 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& f, bool incl
 
 std::vector<SceneSystem*> Scene::Systems() const {
     std::vector<SceneSystem*> out = _systemOrder;
-    std::stable_sort(out.begin(), out.end(), [](SceneSystem* a, SceneSystem* b) { return a->Order() < b->Order(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->Order() < b->Order(); });
     return out;
 }
 
@@ -101,8 +110,10 @@ SceneObject& Scene::Instantiate(SceneObject& original, Transform* parent) {
         for (SceneObject* source : sources) {
             Transform* copyParent = nullptr;
             if (source != &original)
-                copyParent = &static_cast<SceneObject*>(map.at(&source->GetTransform().Parent()->Object()))->GetTransform();
-            SceneObject& copy = CreateObject(source == &original ? source->Name() + "(Clone)" : source->Name(), copyParent);
+                copyParent = &static_cast<SceneObject*>(map.at(&source->GetTransform().Parent()->Object()))
+                                  ->GetTransform();
+            SceneObject& copy =
+                CreateObject(source == &original ? source->Name() + "(Clone)" : source->Name(), copyParent);
             copy._tag = source->_tag;
             copy._layer = source->_layer;
             copy._activeSelf = source->_activeSelf;
@@ -118,8 +129,9 @@ SceneObject& Scene::Instantiate(SceneObject& original, Transform* parent) {
                 if (!c->IsAlive()) continue;
                 auto maker = detail::FindComponentMaker(typeid(*c));
                 if (!maker)
-                    throw std::logic_error(fmt::format("Can't clone component {} of '{}': it has no default constructor",
-                                                       TypeNameOf(typeid(*c)), source->Name()));
+                    throw std::logic_error(
+                        fmt::format("Can't clone component {} of '{}': it has no default constructor",
+                                    TypeNameOf(typeid(*c)), source->Name()));
                 Component& made = copy.Attach(maker(), typeid(*c));
                 made._enabled = c->_enabled;
                 map[c.get()] = &made;
@@ -146,7 +158,8 @@ SceneObject& Scene::Instantiate(SceneObject& original, Transform* parent) {
     return root;
 }
 
-SceneObject& Scene::Instantiate(SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject& Scene::Instantiate(SceneObject& original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     const bool wasLive = _live;
     _live = false;
     SceneObject* copy = nullptr;
@@ -184,7 +197,9 @@ void Scene::Destroy(Component& component) {
     DestroyComponentNow(component);
 }
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
 void Scene::FlushDestroyed() {
     // Destroyed hooks may ask for more destruction; carry that out too, within reason.
@@ -408,17 +423,21 @@ void SceneRegistry::Register(int buildIndex, std::string name, Builder builder) 
     Registered()[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool SceneRegistry::Has(int buildIndex) { return Registered().count(buildIndex) != 0; }
+bool SceneRegistry::Has(int buildIndex) {
+    return Registered().count(buildIndex) != 0;
+}
 
 const SceneRegistry::Builder& SceneRegistry::Get(int buildIndex) {
     auto it = Registered().find(buildIndex);
-    if (it == Registered().end()) throw std::out_of_range(fmt::format("No scene registered at build index {}", buildIndex));
+    if (it == Registered().end())
+        throw std::out_of_range(fmt::format("No scene registered at build index {}", buildIndex));
     return it->second.builder;
 }
 
 const std::string& SceneRegistry::NameOf(int buildIndex) {
     auto it = Registered().find(buildIndex);
-    if (it == Registered().end()) throw std::out_of_range(fmt::format("No scene registered at build index {}", buildIndex));
+    if (it == Registered().end())
+        throw std::out_of_range(fmt::format("No scene registered at build index {}", buildIndex));
     return it->second.name;
 }
 

@@ -77,7 +77,7 @@ public:
     void ForEachComponent(const std::function<void(Component&)>& f, bool includeInactive = false) const;
     // Bumped on every change that alters which components run, or their order.
     uint64_t StructureVersion() const { return _structureVersion; }
-    void BumpStructure() { ++_structureVersion; }
+    void BumpStructure();
 
     // Brings an assembled scene to life: Created and Enabled for every active component.
     void BringToLife();

@@ -94,9 +94,10 @@ template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     if constexpr (std::is_default_constructible_v<T>) {
-        static const bool registered = (detail::RegisterComponentMaker(
-                                            typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }),
-                                        true);
+        static const bool registered =
+            (detail::RegisterComponentMaker(
+                 typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }),
+             true);
         (void)registered;
     }
     auto component = std::make_unique<T>(std::forward<Args>(args)...);

@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-Transform::Transform(SceneObject& owner) : _owner(owner) { ShareLifeWith(owner); }
+Transform::Transform(SceneObject& owner) : _owner(owner) {
+    ShareLifeWith(owner);
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
@@ -26,7 +28,9 @@ void Transform::SetLocalScale(Vector3 s) {
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
 
 Quaternion Transform::Rotation() const {
     return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
@@ -35,7 +39,9 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
@@ -52,7 +58,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
                       glm::scale(Matrix4x4(1), _localScale);
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     const Vector3 local = _localRotation * (_localScale * p) + _localPosition;
@@ -119,7 +127,8 @@ Transform& Transform::Root() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this)))
-        throw std::invalid_argument("Transform::SetParent: a transform cannot be parented to its own descendant");
+        throw std::invalid_argument(
+            "Transform::SetParent: a transform cannot be parented to its own descendant");
     Scene& scene = _owner.GetScene();
     const bool wasActive = _owner.ActiveInHierarchy();
     const Vector3 p = Position();
@@ -140,7 +149,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         const Vector3 ps = _parent ? _parent->LossyScale() : Vector3(1);
-        _localScale = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
+        _localScale = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z};
     }
     Touch();
     scene.BumpStructure();

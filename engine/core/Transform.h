@@ -58,7 +58,9 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vectors::Up);
-    void LookAt(const Transform& target, Vector3 worldUp = Vectors::Up) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vectors::Up) {
+        LookAt(target.Position(), worldUp);
+    }
 
     Transform* Parent() const { return _parent; }
     Transform& Root();

@@ -28,7 +28,9 @@ void InputState::PointerDown(Vector2 position) {
     pointer.held = true;
 }
 
-void InputState::PointerMove(Vector2 position) { pointerPosition = position; }
+void InputState::PointerMove(Vector2 position) {
+    pointerPosition = position;
+}
 
 void InputState::PointerUp(Vector2 position) {
     pointerPosition = position;
@@ -84,11 +86,21 @@ void ScriptedInput::Poll(InputState& state) {
     if (_frames.empty()) _sealed = true;
     for (const Action& a : actions) {
         switch (a.kind) {
-            case Action::Down: state.PointerDown(a.position); break;
-            case Action::Move: state.PointerMove(a.position); break;
-            case Action::Up: state.PointerUp(); break;
-            case Action::KeyPress: state.Press(a.key); break;
-            case Action::KeyRelease: state.Release(a.key); break;
+            case Action::Down:
+                state.PointerDown(a.position);
+                break;
+            case Action::Move:
+                state.PointerMove(a.position);
+                break;
+            case Action::Up:
+                state.PointerUp();
+                break;
+            case Action::KeyPress:
+                state.Press(a.key);
+                break;
+            case Action::KeyRelease:
+                state.Release(a.key);
+                break;
         }
     }
 }
@@ -101,20 +113,48 @@ InputState& State() {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int b) { return b == 0 && State().pointer.held; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && State().pointer.down; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && State().pointer.up; }
-Vector2 Input::MousePosition() { return State().pointerPosition; }
-Vector2 Input::MouseScrollDelta() { return State().scrollDelta; }
-bool Input::MousePresent() { return State().pointerPresent; }
-bool Input::TouchSupported() { return State().touchSupported; }
-bool Input::MultiTouchEnabled() { return State().multiTouchEnabled; }
-void Input::SetMultiTouchEnabled(bool e) { State().multiTouchEnabled = e; }
-bool Input::SimulateMouseWithTouches() { return State().simulateMouseWithTouches; }
-void Input::SetSimulateMouseWithTouches(bool e) { State().simulateMouseWithTouches = e; }
-bool Input::GetKey(KeyCode k) { return State().keys[static_cast<size_t>(k)].held; }
-bool Input::GetKeyDown(KeyCode k) { return State().keys[static_cast<size_t>(k)].down; }
-bool Input::GetKeyUp(KeyCode k) { return State().keys[static_cast<size_t>(k)].up; }
+bool Input::GetMouseButton(int b) {
+    return b == 0 && State().pointer.held;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && State().pointer.down;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && State().pointer.up;
+}
+Vector2 Input::MousePosition() {
+    return State().pointerPosition;
+}
+Vector2 Input::MouseScrollDelta() {
+    return State().scrollDelta;
+}
+bool Input::MousePresent() {
+    return State().pointerPresent;
+}
+bool Input::TouchSupported() {
+    return State().touchSupported;
+}
+bool Input::MultiTouchEnabled() {
+    return State().multiTouchEnabled;
+}
+void Input::SetMultiTouchEnabled(bool e) {
+    State().multiTouchEnabled = e;
+}
+bool Input::SimulateMouseWithTouches() {
+    return State().simulateMouseWithTouches;
+}
+void Input::SetSimulateMouseWithTouches(bool e) {
+    State().simulateMouseWithTouches = e;
+}
+bool Input::GetKey(KeyCode k) {
+    return State().keys[static_cast<size_t>(k)].held;
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return State().keys[static_cast<size_t>(k)].down;
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return State().keys[static_cast<size_t>(k)].up;
+}
 bool Input::AnyKeyDown() {
     for (const auto& k : State().keys)
         if (k.down) return true;

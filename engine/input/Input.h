@@ -15,11 +15,66 @@
 namespace Engine {
 
 enum class KeyCode : uint8_t {
-    None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Tab, Backspace, LeftShift, LeftControl,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    LeftControl,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -34,8 +89,8 @@ struct InputState {
     Vector2 pointerPosition{0};
     Vector2 scrollDelta{0};
     std::array<ButtonState, static_cast<size_t>(KeyCode::Count)> keys{};
-    bool pointerPresent = true;     // a mouse (or emulated mouse) is there
-    bool touchSupported = false;    // the device has a touch screen
+    bool pointerPresent = true;   // a mouse (or emulated mouse) is there
+    bool touchSupported = false;  // the device has a touch screen
     bool multiTouchEnabled = false;
     bool simulateMouseWithTouches = true;
 
@@ -70,7 +125,9 @@ public:
     // Ends the batch of events that belong to one frame; later events go to the next poll.
     ScriptedInput& NextFrame();
     // Called at every poll before the queue is read; autoplay drives the pointer from it.
-    void SetDriver(std::function<void(ScriptedInput&, const InputState&)> driver) { _driver = std::move(driver); }
+    void SetDriver(std::function<void(ScriptedInput&, const InputState&)> driver) {
+        _driver = std::move(driver);
+    }
     bool Idle() const { return _frames.empty(); }
 
     void Poll(InputState& state) override;

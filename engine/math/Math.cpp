@@ -10,7 +10,9 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -61,9 +63,15 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
     return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 
 namespace {
 
@@ -83,18 +91,30 @@ constexpr std::array<int, 256> kPermutation = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
     222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int Perm(int i) { return kPermutation[static_cast<size_t>(i & 255)]; }
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+int Perm(int i) {
+    return kPermutation[static_cast<size_t>(i & 255)];
+}
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 float Grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
@@ -120,12 +140,24 @@ Vector2 Normalize(Vector2 v) {
     const float m = Magnitude(v);
     return m > 1e-5f ? v / m : Vector2(0);
 }
-bool Approximately(Vector3 a, Vector3 b) { return SqrMagnitude(a - b) < 1e-10f; }
-bool Approximately(Vector2 a, Vector2 b) { return SqrMagnitude(a - b) < 1e-10f; }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vector4 Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * Clamp01(t); }
+bool Approximately(Vector3 a, Vector3 b) {
+    return SqrMagnitude(a - b) < 1e-10f;
+}
+bool Approximately(Vector2 a, Vector2 b) {
+    return SqrMagnitude(a - b) < 1e-10f;
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector4 Lerp(Vector4 a, Vector4 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     const Vector3 d = target - current;
@@ -172,8 +204,12 @@ Vector3 Project(Vector3 v, Vector3 onNormal) {
     if (sq < Epsilon) return Vector3(0);
     return onNormal * glm::dot(v, onNormal) / sq;
 }
-Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
-Vector3 Reflect(Vector3 d, Vector3 n) { return -2.0f * glm::dot(n, d) * n + d; }
+Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
+Vector3 Reflect(Vector3 d, Vector3 n) {
+    return -2.0f * glm::dot(n, d) * n + d;
+}
 
 float Angle(Vector3 from, Vector3 to) {
     const float denominator = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
@@ -196,7 +232,9 @@ float SignedAngle(Vector2 from, Vector2 to) {
     const float unsignedAngle = Angle(from, to);
     return unsignedAngle * Sign(from.x * to.y - from.y * to.x);
 }
-Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
+Vector3 Scale(Vector3 a, Vector3 b) {
+    return a * b;
+}
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {
     const Vector3 n = Normalize(axis);
@@ -208,7 +246,9 @@ Quaternion Euler(float x, float y, float z) {
     return glm::angleAxis(y * Deg2Rad, Vector3(0, 1, 0)) * glm::angleAxis(x * Deg2Rad, Vector3(1, 0, 0)) *
            glm::angleAxis(z * Deg2Rad, Vector3(0, 0, 1));
 }
-Quaternion Euler(Vector3 d) { return Euler(d.x, d.y, d.z); }
+Quaternion Euler(Vector3 d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 namespace {
 float Wrap360(float degrees) {
@@ -260,7 +300,9 @@ Quaternion FromToRotation(Vector3 from, Vector3 to) {
     return glm::rotation(a, b);
 }
 
-Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return glm::normalize(glm::slerp(a, b, t));
 }
@@ -279,6 +321,8 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     if (angle == 0.0f) return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
-Quaternion Inverse(Quaternion q) { return glm::inverse(q); }
+Quaternion Inverse(Quaternion q) {
+    return glm::inverse(q);
+}
 
 }  // namespace Engine::Math

@@ -16,14 +16,28 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 // The smallest positive float (denormal), as the engine's "epsilon".
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
 // 1 for zero and positive values, -1 for negative ones.
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 // Float equality within a relative tolerance, as the engine compares floats.
 bool Approximately(float a, float b);
 float Repeat(float t, float length);
@@ -42,12 +56,24 @@ int CeilToInt(float v);
 float PerlinNoise(float x, float y);
 
 // Vectors.
-inline float Magnitude(Vector3 v) { return std::sqrt(glm::dot(v, v)); }
-inline float SqrMagnitude(Vector3 v) { return glm::dot(v, v); }
-inline float Magnitude(Vector2 v) { return std::sqrt(glm::dot(v, v)); }
-inline float SqrMagnitude(Vector2 v) { return glm::dot(v, v); }
-inline float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
-inline float Distance(Vector2 a, Vector2 b) { return Magnitude(a - b); }
+inline float Magnitude(Vector3 v) {
+    return std::sqrt(glm::dot(v, v));
+}
+inline float SqrMagnitude(Vector3 v) {
+    return glm::dot(v, v);
+}
+inline float Magnitude(Vector2 v) {
+    return std::sqrt(glm::dot(v, v));
+}
+inline float SqrMagnitude(Vector2 v) {
+    return glm::dot(v, v);
+}
+inline float Distance(Vector3 a, Vector3 b) {
+    return Magnitude(a - b);
+}
+inline float Distance(Vector2 a, Vector2 b) {
+    return Magnitude(a - b);
+}
 // Unit vector, or zero when the length is 0.00001 or less.
 Vector3 Normalize(Vector3 v);
 Vector2 Normalize(Vector2 v);
@@ -90,6 +116,8 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 float Angle(Quaternion a, Quaternion b);
 Quaternion Inverse(Quaternion q);
-inline Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
+inline Vector3 Rotate(Quaternion q, Vector3 v) {
+    return q * v;
+}
 
 }  // namespace Engine::Math

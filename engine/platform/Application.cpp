@@ -1,11 +1,11 @@
 #include "engine/platform/Application.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,7 +24,8 @@ AppState& State() {
 }
 
 std::filesystem::path DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tallgrass";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tallgrass";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
     return std::filesystem::temp_directory_path() / "tallgrass";
@@ -39,11 +40,21 @@ const std::filesystem::path& Application::DataPath() {
     return s.dataPath;
 }
 
-void Application::SetDataPath(std::filesystem::path path) { State().dataPath = std::move(path); }
-bool Application::IsHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
-bool Application::IsFocused() { return State().focused; }
-void Application::SetFocused(bool focused) { State().focused = focused; }
+void Application::SetDataPath(std::filesystem::path path) {
+    State().dataPath = std::move(path);
+}
+bool Application::IsHeadless() {
+    return State().headless;
+}
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
+bool Application::IsFocused() {
+    return State().focused;
+}
+void Application::SetFocused(bool focused) {
+    State().focused = focused;
+}
 
 void Application::Quit() {
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->RequestQuit();
@@ -81,15 +92,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 }
 
 bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
-    const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(folder / path));
-    auto b = base.begin();
-    auto f = full.begin();
-    for (; b != base.end(); ++b, ++f) {
-        if (b->empty()) continue;
-        if (f == full.end() || *b != *f) return false;
-    }
-    return f != full.end();
+    if (path.empty() || path.is_absolute()) return false;
+    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder)).lexically_normal();
+    const auto full =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder / path)).lexically_normal();
+    const auto relative = full.lexically_relative(base);
+    if (relative.empty() || relative == "." || relative.native().empty()) return false;
+    const auto first = *relative.begin();
+    return first != ".." && first != ".";
 }
 
 }  // namespace Engine

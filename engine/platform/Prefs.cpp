@@ -1,7 +1,7 @@
 #include "engine/platform/Prefs.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,7 +30,8 @@ void KeepAside(const std::filesystem::path& path, std::string_view why) {
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec)
-        Log::Warning(fmt::format("Preferences file {} is unreadable ({}); using defaults", path.string(), why));
+        Log::Warning(
+            fmt::format("Preferences file {} is unreadable ({}); using defaults", path.string(), why));
     else
         Log::Warning(fmt::format("Preferences file {} is unreadable ({}); kept it as {} and using defaults",
                                  path.string(), why, aside.filename().string()));
@@ -60,7 +61,9 @@ Store& Loaded() {
     return s;
 }
 
-void Save(Store& s) { WriteFileAtomically(s.path, s.values.dump(2) + "\n"); }
+void Save(Store& s) {
+    WriteFileAtomically(s.path, s.values.dump(2) + "\n");
+}
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
@@ -99,7 +102,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     Save(s);
 }
 
-bool Prefs::HasKey(std::string_view key) { return Loaded().values.contains(key); }
+bool Prefs::HasKey(std::string_view key) {
+    return Loaded().values.contains(key);
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     Store& s = Loaded();
@@ -112,8 +117,12 @@ void Prefs::DeleteAll() {
     Save(s);
 }
 
-std::filesystem::path Prefs::FilePath() { return Application::DataPath() / "prefs.json"; }
+std::filesystem::path Prefs::FilePath() {
+    return Application::DataPath() / "prefs.json";
+}
 
-void Prefs::Reload() { TheStore().loaded = false; }
+void Prefs::Reload() {
+    TheStore().loaded = false;
+}
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #include "tests/support/SceneTest.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"

@@ -8,9 +8,9 @@
 //         StepSeconds(2.0f, 0.02f);    // two seconds in 0.02 s frames
 //     }
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "engine/core/Component.h"
