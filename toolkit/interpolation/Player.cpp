@@ -56,7 +56,10 @@ void Player::TimedAction::Evaluate(float deltaTime, const bool* halt) {
     }
     _previousSecondsPassed = now;
     // A finished counted entry keeps its time at or above the period, which keeps it inert.
-    if (_periodic || _remainingLoops > 0) _previousSecondsPassed = std::fmod(now, _seconds);
+    // The remainder is only taken past a period boundary: taken during the delay (negative
+    // time) it would cut a delay longer than the period down to less than one period.
+    if ((_periodic || _remainingLoops > 0) && now >= _seconds)
+        _previousSecondsPassed = std::fmod(now, _seconds);
 }
 
 void Player::Call(Action callback, float seconds, int32_t loops, float delay) {
