@@ -1,0 +1,39 @@
+#include "game/MapManager.h"
+
+#include <stdexcept>
+
+#include "engine/platform/Analytics.h"
+
+namespace {
+int& ReloadCounter() {
+    static int count = 0;
+    return count;
+}
+}  // namespace
+
+int MapManager::ReloadCount() {
+    return ReloadCounter();
+}
+
+Engine::SceneObject* MapManager::ActiveMap() const {
+    if (_activeMapIndex < 0) return nullptr;
+    return _maps[static_cast<size_t>(_activeMapIndex)].Get();
+}
+
+void MapManager::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_maps", _maps);
+}
+
+void MapManager::FirstFrame() {
+    // An empty list or a missing map is an authoring fault the scene must not ship with.
+    if (_maps.empty()) throw std::out_of_range("MapManager: _maps holds no map");
+    for (auto& map : _maps) {
+        if (!map) throw std::invalid_argument("MapManager: _maps holds an empty entry");
+        map->SetActive(false);
+    }
+    int& count = ReloadCounter();
+    _activeMapIndex = count % static_cast<int>(_maps.size());
+    _maps[static_cast<size_t>(_activeMapIndex)]->SetActive(true);
+    count += 1;
+    Engine::Analytics::SetContext("map", std::to_string(_activeMapIndex));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Shows one of the authored maps per scene load and moves on to the next one at every reload,
+// so consecutive matches rotate through the maps.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class MapManager : public Engine::Component {
+public:
+    // Starts of a map manager since the application started; class-wide, kept across reloads.
+    static int ReloadCount();
+    // Index in _maps of the map shown by this load; -1 before FirstFrame.
+    int ActiveMapIndex() const { return _activeMapIndex; }
+    Engine::SceneObject* ActiveMap() const;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void FirstFrame() override;
+
+private:
+    std::vector<Engine::Ref<Engine::SceneObject>> _maps;
+    int _activeMapIndex = -1;
+};
