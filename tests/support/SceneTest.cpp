@@ -33,6 +33,8 @@ SceneTest::SceneTest(Engine::RuntimeSettings settings) {
     Load([](Engine::Scene&) {});
 }
 
+void SceneTest::TearDown() { _runtime->Quit(); }
+
 SceneTest::~SceneTest() {
     _runtime.reset();
     Engine::Prefs::Reload();

@@ -38,6 +38,9 @@ class SceneTest : public ::testing::Test {
 protected:
     explicit SceneTest(Engine::RuntimeSettings settings = {});
     ~SceneTest() override;
+    // Quits the runtime while the derived fixture's members still exist: the components'
+    // last hooks may write to them.
+    void TearDown() override;
 
     Engine::Runtime& Runtime() { return *_runtime; }
     Engine::Scene& Scene() { return _runtime->ActiveScene(); }
