@@ -16,10 +16,10 @@ std::string TypeNameOf(const std::type_info& type) {
 }
 
 const char* FieldTypeName(const FieldValue& v) {
-    static constexpr const char* names[] = {"bool",    "int",        "float",        "string",
-                                            "Vector2", "Vector3",    "Vector4",      "Quaternion",
-                                            "Color32", "Vector2Int", "object",       "object list",
-                                            "asset",   "float list", "Vector3 list", "string list"};
+    static constexpr const char* names[] = {
+        "bool",    "int",        "float",        "string",      "Vector2",   "Vector3",
+        "Vector4", "Quaternion", "Color32",      "Vector2Int",  "object",    "object list",
+        "asset",   "float list", "Vector3 list", "string list", "asset list"};
     return names[v.index()];
 }
 
@@ -105,6 +105,16 @@ public:
         if (!a || !accepts(a->get())) Mismatch("an asset of another type");
         asset = *a;
     }
+    void VisitAssetList(std::string_view n, std::vector<std::shared_ptr<Asset>>& assets,
+                        bool (*accepts)(const Asset*)) override {
+        if (n != _target) return;
+        found = true;
+        const auto* l = std::get_if<AssetList>(&_value);
+        if (!l) Mismatch("a list of assets");
+        for (const auto& a : l->assets)
+            if (!accepts(a.get())) Mismatch("a list of assets of another type");
+        assets = l->assets;
+    }
 
 private:
     template <class T>
@@ -151,6 +161,10 @@ public:
     void VisitAsset(std::string_view n, std::shared_ptr<Asset>& asset, bool (*)(const Asset*)) override {
         Add(n, asset);
     }
+    void VisitAssetList(std::string_view n, std::vector<std::shared_ptr<Asset>>& assets,
+                        bool (*)(const Asset*)) override {
+        Add(n, AssetList{assets});
+    }
 
 private:
     void Add(std::string_view n, FieldValue v) {
@@ -192,6 +206,10 @@ public:
     }
     void VisitAsset(std::string_view, std::shared_ptr<Asset>& asset, bool (*)(const Asset*)) override {
         asset = std::get<std::shared_ptr<Asset>>(Next());
+    }
+    void VisitAssetList(std::string_view, std::vector<std::shared_ptr<Asset>>& assets,
+                        bool (*)(const Asset*)) override {
+        assets = std::get<AssetList>(Next()).assets;
     }
 
 private:

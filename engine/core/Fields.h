@@ -9,7 +9,8 @@
 //
 // Supported types: bool, int, float, std::string, the vector, quaternion and colour types,
 // enumerations, Ref<T>, std::vector<Ref<T>>, std::shared_ptr<A> for assets (A derives from
-// Asset), lists of floats, vectors and strings, and nested structs that have VisitFields.
+// Asset) and std::vector<std::shared_ptr<A>> for lists of them, lists of floats, vectors and strings, and
+// nested structs that have VisitFields.
 
 #include <functional>
 #include <memory>
@@ -77,9 +78,12 @@ private:
 struct ObjectList {
     std::vector<Object*> objects;
 };
+struct AssetList {
+    std::vector<std::shared_ptr<Asset>> assets;
+};
 using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion, Color32,
                                 Vector2Int, Object*, ObjectList, std::shared_ptr<Asset>, std::vector<float>,
-                                std::vector<Vector3>, std::vector<std::string>>;
+                                std::vector<Vector3>, std::vector<std::string>, AssetList>;
 
 const char* FieldTypeName(const FieldValue& v);
 
@@ -105,6 +109,10 @@ public:
     // Reads or writes an asset pointer; accepts(a) tells whether a fits the field's type.
     virtual void VisitAsset(std::string_view name, std::shared_ptr<Asset>& asset,
                             bool (*accepts)(const Asset*)) = 0;
+    // Reads or writes a list of assets; accepts(a) tells whether each element fits. A visitor
+    // that does not care about lists of assets may leave this alone.
+    virtual void VisitAssetList(std::string_view /*name*/, std::vector<std::shared_ptr<Asset>>& /*assets*/,
+                                bool (* /*accepts*/)(const Asset*)) {}
 
     template <class T>
     void Field(std::string_view name, T& value) {
@@ -137,6 +145,15 @@ public:
         VisitAsset(Qualified(name), base,
                    [](const Asset* a) { return a == nullptr || dynamic_cast<const A*>(a); });
         asset = std::dynamic_pointer_cast<A>(base);
+    }
+    template <class A>
+    requires std::is_base_of_v<Asset, A>
+    void Field(std::string_view name, std::vector<std::shared_ptr<A>>& assets) {
+        std::vector<std::shared_ptr<Asset>> base(assets.begin(), assets.end());
+        VisitAssetList(Qualified(name), base,
+                       [](const Asset* a) { return a == nullptr || dynamic_cast<const A*>(a); });
+        assets.clear();
+        for (auto& a : base) assets.push_back(std::dynamic_pointer_cast<A>(a));
     }
 
 private:
