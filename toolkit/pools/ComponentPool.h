@@ -33,7 +33,8 @@ public:
             if (Alive(item)) item->Object().SetActive(enablePooledObjects);
         });
         _pool.OnReturned().Add([this, disableReturnedObjects](T* item) {
-            _lives.try_emplace(item, item->Life());  // a foreign item the caller vouches for
+            if (!_lives.contains(item))
+                _lives.emplace(item, item->Life());  // foreign: the caller vouches for it
             if (Alive(item)) item->Object().SetActive(!disableReturnedObjects);
         });
     }

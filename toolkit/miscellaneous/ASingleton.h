@@ -1,0 +1,65 @@
+#pragma once
+// Base of a component of which one instance serves the whole application: found among the
+// loaded, active scene objects on first access, or else created on a new object kept across
+// scene loads. Once any T has been destroyed (or the application quits) Instance() answers
+// null for the rest of the run, so late callers during teardown never resurrect it.
+//
+//     class Audio final : public Orlemby::Miscellaneous::ASingleton<Audio> { ... };
+//     Audio::Instance()->Play(...);
+//
+// A derived class that overrides Quitting or Destroyed calls the base hook.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+
+namespace Orlemby::Miscellaneous {
+
+template <class T>
+class ASingleton : public Engine::Component {
+public:
+    static T* Instance() {
+        if (_shuttingDown.load()) {
+            Engine::Log::Warning("[Singleton] Instance '" + Engine::TypeNameOf(typeid(T)) +
+                                 "' already destroyed. Returning null.");
+            return nullptr;
+        }
+        // Recursive: a T whose Created asks for the instance finds itself instead of deadlocking.
+        std::lock_guard lock(Lock());
+        if (!_instance) _instance = FindLoaded();
+        if (!_instance) {
+            Engine::Scene& scene = Engine::Runtime::Current().ActiveScene();
+            Engine::SceneObject& object = scene.CreateObject(Engine::TypeNameOf(typeid(T)) + " (Singleton)");
+            _instance = &object.AddComponent<T>();
+            scene.KeepAcrossLoads(object);
+        }
+        return _instance.Get();
+    }
+
+protected:
+    ASingleton() = default;
+    void Quitting() override { _shuttingDown = true; }
+    void Destroyed() override { _shuttingDown = true; }
+
+private:
+    static T* FindLoaded() {
+        Engine::Runtime& runtime = Engine::Runtime::Current();
+        if (T* found = runtime.ActiveScene().FindComponent<T>()) return found;
+        return runtime.PersistentScene().FindComponent<T>();
+    }
+    static std::recursive_mutex& Lock() {
+        static std::recursive_mutex lock;
+        return lock;
+    }
+
+    static inline std::atomic<bool> _shuttingDown{false};
+    static inline Engine::Ref<T> _instance;
+};
+
+}  // namespace Orlemby::Miscellaneous
