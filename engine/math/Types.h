@@ -60,6 +60,13 @@ struct RectInt {
     friend bool operator==(const RectInt&, const RectInt&) = default;
 };
 
+// A half-line from origin along a unit direction.
+struct Ray {
+    Vector3 origin{0};
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Bounds {
     Vector3 center{0};
     Vector3 extents{0};
