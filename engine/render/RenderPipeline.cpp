@@ -1,0 +1,148 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Readback.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareDevice.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+RenderPipeline::RenderPipeline(std::shared_ptr<GraphicsDevice> device) : _device(std::move(device)) {}
+
+GraphicsDevice& RenderPipeline::Device() const { return _device ? *_device : GraphicsDevice::Current(); }
+
+namespace {
+RectInt PixelViewport(const Camera& camera) {
+    const Rect r = camera.PixelRect();
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.XMax())), y1 = static_cast<int>(std::lround(r.YMax()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ViewState ViewOf(const Camera& camera) {
+    ViewState v;
+    v.view = camera.WorldToCameraMatrix();
+    v.projection = camera.ProjectionMatrix();
+    v.position = camera.GetTransform().Position();
+    return v;
+}
+
+bool SkipsScreen(GraphicsDevice& device) {
+    auto* software = dynamic_cast<SoftwareDevice*>(&device);
+    return software && !software->DrawsToScreen();
+}
+}  // namespace
+
+void RenderPipeline::RenderCamera(GraphicsDevice& device, const Camera& camera) {
+    RenderTexture* target = camera.TargetTexture().get();
+    device.SetRenderTarget(target);
+    device.SetViewport(PixelViewport(camera));
+    device.SetView(ViewOf(camera));
+    switch (camera.ClearFlags()) {
+        case CameraClearFlags::SolidColor:
+            device.Clear(true, true, camera.BackgroundColor());
+            break;
+        case CameraClearFlags::Depth:
+            device.Clear(false, true, camera.BackgroundColor());
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    std::vector<Renderer*> opaque, transparent;
+    for (RenderSystem* system : RenderSystem::Live()) {
+        for (Renderer* r : system->Renderers()) {
+            const int layer = r->Layer();
+            if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(camera.CullingMask()) & (1u << layer))) continue;
+            if (!r->Material()) continue;
+            (r->IsTransparent() ? transparent : opaque).push_back(r);
+        }
+    }
+    // Blended ones go back to front.
+    const Vector3 eye = camera.GetTransform().Position();
+    std::stable_sort(transparent.begin(), transparent.end(), [&](const Renderer* a, const Renderer* b) {
+        return glm::distance(a->WorldBounds().center, eye) > glm::distance(b->WorldBounds().center, eye);
+    });
+    for (Renderer* r : opaque) r->Render(device, camera);
+    for (Renderer* r : transparent) r->Render(device, camera);
+}
+
+void RenderPipeline::DrawGizmos(Runtime& runtime, GraphicsDevice& device) {
+    Gizmos::BeginPass();
+    runtime.InvokeDrawGizmos();
+    Gizmos::EndPass();
+    const Camera* camera = Camera::Main();
+    if (!camera || camera->TargetTexture() || Gizmos::Commands().empty()) return;
+    device.SetRenderTarget(nullptr);
+    device.SetViewport(PixelViewport(*camera));
+    device.SetView(ViewOf(*camera));
+    for (const GizmoCommand& c : Gizmos::Commands()) {
+        switch (c.kind) {
+            case GizmoCommand::Kind::Line: {
+                const Vector3 points[2] = {c.from, c.to};
+                device.DrawLines(points, c.color, true);
+                break;
+            }
+            case GizmoCommand::Kind::Mesh:
+                device.DrawMeshColored(*c.mesh, c.transform, c.color, false);
+                break;
+            case GizmoCommand::Kind::WireMesh:
+                device.DrawMeshColored(*c.mesh, c.transform, c.color, true);
+                break;
+        }
+    }
+}
+
+void RenderPipeline::DrawGuiLabels(GraphicsDevice& device) {
+    const auto& labels = Gui::Labels();
+    if (labels.empty()) return;
+    device.SetRenderTarget(nullptr);
+    device.SetViewport({0, 0, Screen::Width(), Screen::Height()});
+    const float height = static_cast<float>(Screen::Height());
+    for (const GuiLabel& l : labels) {
+        // GUI rectangles start at the top left.
+        const Rect r{l.rect.x, height - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
+        Font::Default().Draw(device, l.text, static_cast<float>(l.style.fontSize), r, l.style.alignment,
+                             l.style.textColor);
+    }
+}
+
+void RenderPipeline::RenderFrame(Runtime& runtime) {
+    GraphicsDevice& device = Device();
+    device.BeginFrame(Screen::Size());
+    const bool skipScreen = SkipsScreen(device);
+    for (const Camera* camera : Camera::AllCameras()) {
+        if (!camera->TargetTexture() && skipScreen) continue;
+        RenderCamera(device, *camera);
+    }
+    if (runtime.Settings().debugDraw) DrawGizmos(runtime, device);
+    if (!skipScreen) UiSystem::DrawCanvases(device);
+    Gui::BeginPass();
+    runtime.InvokeDrawGui();
+    Gui::EndPass();
+    if (!skipScreen) {
+        if (_guiPresenter)
+            _guiPresenter(device);
+        else
+            DrawGuiLabels(device);
+        if (_overlay) _overlay(device);
+    }
+    device.SetRenderTarget(nullptr);
+    AsyncReadback::Update();
+    ScreenCapture::ServePending();
+    device.EndFrame();
+    ++_frames;
+}
+
+}  // namespace Engine

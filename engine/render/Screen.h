@@ -1,0 +1,25 @@
+#pragma once
+// The screen as the game sees it: the drawable size in pixels (on a high-DPI display that is
+// larger than the window's size in points) and the safe area inside it. The window or the
+// headless run sets them; everything else only reads.
+
+#include "engine/math/Types.h"
+
+namespace Engine {
+
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static Vector2Int Size() { return {Width(), Height()}; }
+    // The part of the screen that no notch or rounded corner covers, in pixels from the
+    // bottom left. The whole screen on a desktop.
+    static Rect SafeArea();
+
+    // Set by the platform layer.
+    static void SetSize(int width, int height);
+    static void SetSafeArea(Rect area);
+    static void ResetSafeArea();
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+void Canvas::VisitFields(FieldVisitor& v) { v.Field("_sortingOrder", _sortingOrder); }
+
+void Canvas::Enabled() {
+    _registeredIn = &GetScene();
+    _registeredIn->System<UiSystem>().Add(*this);
+}
+
+void Canvas::Disabled() {
+    if (_registeredIn)
+        if (UiSystem* s = _registeredIn->FindSystem<UiSystem>()) s->Remove(*this);
+    _registeredIn = nullptr;
+}
+
+Rect Canvas::PixelRect() const { return Screen::SafeArea(); }
+
+float Canvas::ScaleFactor() const {
+    const Rect r = PixelRect();
+    return std::max(1e-6f, std::min(r.width / ReferenceResolution.x, r.height / ReferenceResolution.y));
+}
+
+Vector2 Canvas::Size() const {
+    const Rect r = PixelRect();
+    return Vector2(r.width, r.height) / ScaleFactor();
+}
+
+void Canvas::UpdateLayout() {
+    Transform& t = GetTransform();
+    const Rect r = PixelRect();
+    const Vector3 center(r.Center(), 0);
+    const float s = ScaleFactor();
+    if (t.Position() != center) t.SetPosition(center);
+    if (t.Rotation() != QuaternionIdentity) t.SetRotation(QuaternionIdentity);
+    if (t.LocalScale() != Vector3(s, s, 1)) t.SetLocalScale({s, s, 1});
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+void Graphic::VisitFields(FieldVisitor& v) {
+    v.Field("_color", _color);
+    v.Field("_raycastTarget", _raycastTarget);
+}
+
+void Graphic::Enabled() {
+    _registeredIn = &GetScene();
+    _registeredIn->System<UiSystem>().Add(*this);
+}
+
+void Graphic::Disabled() {
+    if (_registeredIn)
+        if (UiSystem* s = _registeredIn->FindSystem<UiSystem>()) s->Remove(*this);
+    _registeredIn = nullptr;
+}
+
+RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::GetCanvas() const {
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->Object().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+bool Graphic::IsShown() const {
+    if (!IsActiveAndEnabled()) return false;
+    const Canvas* canvas = GetCanvas();
+    return canvas && canvas->IsActiveAndEnabled() && Rect();
+}
+
+void Image::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    v.Field("_texture", _texture);
+}
+
+void Image::Draw(GraphicsDevice& device) {
+    RectTransform* rect = Rect();
+    if (!rect) return;
+    device.DrawRect(rect->ScreenRect(), GetColor(), _texture.get());
+}
+
+void Text::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    v.Field("_text", _text);
+    v.Field("_fontSize", _fontSize);
+    v.Field("_alignment", _alignment);
+}
+
+void Text::Draw(GraphicsDevice& device) {
+    RectTransform* rect = Rect();
+    Canvas* canvas = GetCanvas();
+    if (!rect || !canvas || _text.empty()) return;
+    Font::Default().Draw(device, _text, static_cast<float>(_fontSize) * canvas->ScaleFactor(), rect->ScreenRect(),
+                         _alignment, GetColor());
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// The immediate-mode GUI pass: DrawGui hooks call Gui::Label and friends; what they draw is
+// shown over everything else this frame. GUI rectangles are in pixels with the origin at the
+// TOP left of the screen, y growing downwards (unlike screen points, which start bottom left).
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace Engine {
+
+struct GuiStyle {
+    int fontSize = 16;  // pixels
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Color textColor = Colors::Black;
+};
+
+struct GuiLabel {
+    Rect rect;  // top-left origin
+    std::string text;
+    GuiStyle style;
+};
+
+class Gui {
+public:
+    // A label in a pixel rectangle; empty text draws nothing. Outside the GUI pass it is ignored.
+    static void Label(Rect rect, std::string_view text, const GuiStyle& style);
+    static void Label(Rect rect, std::string_view text) { Label(rect, text, GuiStyle{}); }
+
+    // The GUI pass (the render pipeline runs it around Runtime::InvokeDrawGui).
+    static void BeginPass();
+    static void EndPass();
+    static bool InPass();
+    // What the last pass drew.
+    static const std::vector<GuiLabel>& Labels();
+};
+
+}  // namespace Engine

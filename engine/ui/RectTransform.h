@@ -1,0 +1,53 @@
+#pragma once
+// RectTransform: a UI element's rectangle, laid out inside its parent's rectangle (or the
+// canvas's). Anchors are fractions of the parent rectangle; the pivot is a fraction of the
+// element's own rectangle. The element's Transform local position is its pivot relative to
+// the parent's pivot, in canvas units, as in any transform hierarchy; AnchoredPosition is
+// the pivot relative to the anchor reference point.
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+
+namespace Engine {
+
+class Canvas;
+
+class RectTransform final : public Component {
+public:
+    void VisitFields(FieldVisitor& v) override;
+
+    Vector2 AnchorMin() const { return _anchorMin; }
+    void SetAnchorMin(Vector2 a) { _anchorMin = a; }
+    Vector2 AnchorMax() const { return _anchorMax; }
+    void SetAnchorMax(Vector2 a) { _anchorMax = a; }
+    Vector2 Pivot() const { return _pivot; }
+    void SetPivot(Vector2 p) { _pivot = p; }
+    // Size beyond the anchors' span (the size itself when both anchors meet).
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(Vector2 s) { _sizeDelta = s; }
+    Vector2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+    // Sets anchors, pivot, size and anchored position at once.
+    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+
+    // The rectangle in its own space, relative to its pivot, in canvas units.
+    Rect LocalRect() const;
+    // The rectangle on screen, in pixels from the bottom left (the bounding box of its
+    // corners, should it be rotated).
+    Rect ScreenRect() const;
+    bool ContainsScreenPoint(Vector2 pixel) const { return ScreenRect().Contains(pixel); }
+
+    // The canvas this element belongs to (nearest up the hierarchy), or nullptr.
+    Canvas* GetCanvas() const;
+
+private:
+    // The parent's rectangle in the parent's local space, or the canvas's; false if none.
+    bool ParentRect(Rect& rect) const;
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100, 100};
+};
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+namespace {
+template <class T>
+void AddOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+template <class T>
+void RemoveItem(std::vector<T*>& list, T& item) {
+    auto it = std::find(list.begin(), list.end(), &item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void UiSystem::Add(Canvas& canvas) { AddOnce(_canvases, canvas); }
+void UiSystem::Remove(Canvas& canvas) { RemoveItem(_canvases, canvas); }
+void UiSystem::Add(Graphic& graphic) { AddOnce(_graphics, graphic); }
+void UiSystem::Remove(Graphic& graphic) { RemoveItem(_graphics, graphic); }
+
+std::vector<UiSystem*> UiSystem::Live() {
+    std::vector<UiSystem*> out;
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) return out;
+    if (runtime->HasScene())
+        if (UiSystem* s = runtime->ActiveScene().FindSystem<UiSystem>()) out.push_back(s);
+    if (UiSystem* s = runtime->PersistentScene().FindSystem<UiSystem>()) out.push_back(s);
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::DrawOrder() {
+    std::vector<Canvas*> canvases;
+    for (UiSystem* s : Live()) canvases.insert(canvases.end(), s->_canvases.begin(), s->_canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::map<const Canvas*, std::vector<Graphic*>> byCanvas;
+    for (UiSystem* s : Live()) {
+        // Hierarchy order: later siblings draw over earlier ones.
+        s->_scene.ForEachComponent([&](Component& c) {
+            if (auto* g = dynamic_cast<Graphic*>(&c); g && g->IsShown()) byCanvas[g->GetCanvas()].push_back(g);
+        });
+    }
+    std::vector<Graphic*> out;
+    for (const Canvas* canvas : canvases) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        auto it = byCanvas.find(canvas);
+        if (it != byCanvas.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    return out;
+}
+
+void UiSystem::DrawCanvases(GraphicsDevice& device) {
+    const std::vector<Graphic*> graphics = DrawOrder();
+    if (graphics.empty()) return;
+    device.SetRenderTarget(nullptr);
+    device.SetViewport({0, 0, Screen::Width(), Screen::Height()});
+    for (Graphic* g : graphics) g->Draw(device);
+}
+
+}  // namespace Engine

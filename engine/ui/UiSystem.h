@@ -1,0 +1,39 @@
+#pragma once
+// The scene's register of UI: canvases and graphics in the order they were switched on.
+// Scene::System<UiSystem>(). Draws the canvases of the live scenes after the cameras.
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+class GraphicsDevice;
+
+class UiSystem final : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene) : _scene(scene) {}
+
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+    void Add(Graphic& graphic);
+    void Remove(Graphic& graphic);
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
+    const std::vector<Graphic*>& Graphics() const { return _graphics; }
+
+    static std::vector<UiSystem*> Live();
+    // Shown graphics of the live scenes in drawing order: by canvas sorting order, then in
+    // hierarchy order within a canvas.
+    static std::vector<Graphic*> DrawOrder();
+    // Draws every enabled canvas onto the screen.
+    static void DrawCanvases(GraphicsDevice& device);
+
+private:
+    Scene& _scene;
+    std::vector<Canvas*> _canvases;
+    std::vector<Graphic*> _graphics;
+};
+
+}  // namespace Engine
