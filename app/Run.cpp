@@ -9,6 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SoftwareDevice.h"
 
 namespace App {
 
@@ -38,13 +43,21 @@ int RunHeadless(const Options& options) {
     Engine::Application::SetHeadless(true);
     Engine::RuntimeSettings settings;
     settings.debugDraw = options.debugDraw;
+    // The software device rasterises what the game reads back (the hole mask); it draws the
+    // screen only when a screenshot is wanted.
+    auto device = std::make_shared<Engine::SoftwareDevice>();
+    device->SetDrawToScreen(!options.screenshot.empty());
+    Engine::GraphicsDevice::SetCurrent(device);
+    Engine::Screen::SetSize(540, 960);
     Engine::Runtime runtime(settings);
+    runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
     runtime.LoadScene(0);
     int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
         runtime.Tick(options.fixedDt);
         ++frames;
     }
+    if (!options.screenshot.empty() && !Engine::ScreenCapture::CaptureNow(options.screenshot)) return 1;
     const std::string scene = runtime.ActiveScene().Name();
     const float seconds = Engine::Time::TimeSinceStart();
     runtime.Quit();

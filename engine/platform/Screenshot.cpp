@@ -9,7 +9,8 @@
 namespace Engine {
 
 bool WritePng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error(fmt::format("Can't write {}: no picture of {}x{} pixels", path.string(), width, height));
         return false;
     }
@@ -22,6 +23,8 @@ bool WritePng(const std::filesystem::path& path, int width, int height, std::spa
     return true;
 }
 
-std::filesystem::path ScreenshotFolder() { return Application::DataPath() / "screenshots"; }
+std::filesystem::path ScreenshotFolder() {
+    return Application::DataPath() / "screenshots";
+}
 
 }  // namespace Engine

@@ -47,13 +47,18 @@ std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> all;
     for (RenderSystem* system : RenderSystem::Live())
         all.insert(all.end(), system->Cameras().begin(), system->Cameras().end());
-    std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     return all;
 }
 
-Rect Camera::ViewportRect() const { return {_viewportRect.x, _viewportRect.y, _viewportRect.z, _viewportRect.w}; }
+Rect Camera::ViewportRect() const {
+    return {_viewportRect.x, _viewportRect.y, _viewportRect.z, _viewportRect.w};
+}
 
-void Camera::SetViewportRect(Rect r) { _viewportRect = {r.x, r.y, r.width, r.height}; }
+void Camera::SetViewportRect(Rect r) {
+    _viewportRect = {r.x, r.y, r.width, r.height};
+}
 
 Vector2Int Camera::TargetSize() const {
     if (_targetTexture) return _targetTexture->Size();
@@ -69,8 +74,12 @@ Rect Camera::PixelRect() const {
     return {x0 * size.x, y0 * size.y, (x1 - x0) * size.x, (y1 - y0) * size.y};
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(PixelRect().width + 0.5f); }
-int Camera::PixelHeight() const { return static_cast<int>(PixelRect().height + 0.5f); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(PixelRect().width + 0.5f);
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(PixelRect().height + 0.5f);
+}
 
 float Camera::Aspect() const {
     const Rect r = PixelRect();
@@ -79,7 +88,8 @@ float Camera::Aspect() const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
-    const Matrix4x4 cameraToWorld = glm::translate(Matrix4x4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    const Matrix4x4 cameraToWorld =
+        glm::translate(Matrix4x4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     // The engine's frame is left-handed with +z forward; GL's camera looks along -z.
     return glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
@@ -111,7 +121,9 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     const Vector2 ndc(v.x * 2 - 1, v.y * 2 - 1);
@@ -126,7 +138,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     return Vector3(glm::inverse(WorldToCameraMatrix()) * Vector4(eye, 1));
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     const Vector3 origin = ViewportToWorldPoint({v.x, v.y, _nearClipPlane});
@@ -135,6 +149,8 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
     return {origin, glm::normalize(far - origin)};
 }
 
-Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+    return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 }  // namespace Engine

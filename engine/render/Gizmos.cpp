@@ -18,7 +18,8 @@ GizmoState& State() {
     return state;
 }
 Matrix4x4 Placement(Vector3 position, Quaternion rotation, Vector3 scale) {
-    return glm::translate(Matrix4x4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4x4(1.0f), scale);
+    return glm::translate(Matrix4x4(1.0f), position) * glm::mat4_cast(rotation) *
+           glm::scale(Matrix4x4(1.0f), scale);
 }
 void Push(GizmoCommand c) {
     GizmoState& s = State();
@@ -28,17 +29,25 @@ void Push(GizmoCommand c) {
 }
 }  // namespace
 
-Color Gizmos::GetColor() { return State().color; }
-void Gizmos::SetColor(Color color) { State().color = color; }
+Color Gizmos::GetColor() {
+    return State().color;
+}
+void Gizmos::SetColor(Color color) {
+    State().color = color;
+}
 
-void Gizmos::DrawLine(Vector3 from, Vector3 to) { Push({GizmoCommand::Kind::Line, {}, from, to, nullptr, Matrix4x4(1.0f)}); }
+void Gizmos::DrawLine(Vector3 from, Vector3 to) {
+    Push({GizmoCommand::Kind::Line, {}, from, to, nullptr, Matrix4x4(1.0f)});
+}
 
-void Gizmos::DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation, Vector3 scale) {
+void Gizmos::DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation,
+                      Vector3 scale) {
     if (!mesh) return;
     Push({GizmoCommand::Kind::Mesh, {}, {}, {}, std::move(mesh), Placement(position, rotation, scale)});
 }
 
-void Gizmos::DrawWireMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation, Vector3 scale) {
+void Gizmos::DrawWireMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation,
+                          Vector3 scale) {
     if (!mesh) return;
     Push({GizmoCommand::Kind::WireMesh, {}, {}, {}, std::move(mesh), Placement(position, rotation, scale)});
 }
@@ -49,7 +58,9 @@ void Gizmos::DrawSphere(Vector3 center, float radius) {
 void Gizmos::DrawWireSphere(Vector3 center, float radius) {
     DrawWireMesh(Primitives::Sphere(), center, QuaternionIdentity, Vector3(radius * 2));
 }
-void Gizmos::DrawCube(Vector3 center, Vector3 size) { DrawMesh(Primitives::Box(), center, QuaternionIdentity, size); }
+void Gizmos::DrawCube(Vector3 center, Vector3 size) {
+    DrawMesh(Primitives::Box(), center, QuaternionIdentity, size);
+}
 void Gizmos::DrawWireCube(Vector3 center, Vector3 size) {
     DrawWireMesh(Primitives::Box(), center, QuaternionIdentity, size);
 }
@@ -60,8 +71,14 @@ void Gizmos::BeginPass() {
     s.color = Colors::White;
     s.inPass = true;
 }
-void Gizmos::EndPass() { State().inPass = false; }
-bool Gizmos::InPass() { return State().inPass; }
-const std::vector<GizmoCommand>& Gizmos::Commands() { return State().commands; }
+void Gizmos::EndPass() {
+    State().inPass = false;
+}
+bool Gizmos::InPass() {
+    return State().inPass;
+}
+const std::vector<GizmoCommand>& Gizmos::Commands() {
+    return State().commands;
+}
 
 }  // namespace Engine

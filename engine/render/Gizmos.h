@@ -15,9 +15,9 @@ class Mesh;
 struct GizmoCommand {
     enum class Kind { Line, Mesh, WireMesh } kind;
     Color color;
-    Vector3 from{0}, to{0};          // a line's ends
+    Vector3 from{0}, to{0};            // a line's ends
     std::shared_ptr<const Mesh> mesh;  // a mesh's geometry
-    Matrix4x4 transform{1.0f};       // a mesh's placement
+    Matrix4x4 transform{1.0f};         // a mesh's placement
 };
 
 class Gizmos {
@@ -31,8 +31,10 @@ public:
     static void DrawWireSphere(Vector3 center, float radius);
     static void DrawCube(Vector3 center, Vector3 size);
     static void DrawWireCube(Vector3 center, Vector3 size);
-    static void DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation, Vector3 scale);
-    static void DrawWireMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation, Vector3 scale);
+    static void DrawMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation,
+                         Vector3 scale);
+    static void DrawWireMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Quaternion rotation,
+                             Vector3 scale);
 
     // The gizmo pass (the render pipeline runs it): collects what DrawGizmos hooks draw.
     static void BeginPass();

@@ -15,13 +15,17 @@ GraphicsDevice& GraphicsDevice::Current() {
     return *d;
 }
 
-GraphicsDevice* GraphicsDevice::TryCurrent() { return Slot().get(); }
+GraphicsDevice* GraphicsDevice::TryCurrent() {
+    return Slot().get();
+}
 
 std::shared_ptr<GraphicsDevice> GraphicsDevice::CurrentShared() {
     Current();
     return Slot();
 }
 
-void GraphicsDevice::SetCurrent(std::shared_ptr<GraphicsDevice> device) { Slot() = std::move(device); }
+void GraphicsDevice::SetCurrent(std::shared_ptr<GraphicsDevice> device) {
+    Slot() = std::move(device);
+}
 
 }  // namespace Engine

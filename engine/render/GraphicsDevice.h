@@ -77,7 +77,8 @@ public:
     virtual void DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, Color color, bool wire) = 0;
     // A screen-space rectangle in pixels from the bottom left, blended over the target. With a
     // texture, uv gives the part of it (0..1, from the bottom); an R8 texture is read as alpha.
-    virtual void DrawRect(Rect pixels, Color color, const Texture* texture = nullptr, Rect uv = {0, 0, 1, 1}) = 0;
+    virtual void DrawRect(Rect pixels, Color color, const Texture* texture = nullptr,
+                          Rect uv = {0, 0, 1, 1}) = 0;
 
     // Reads a rectangle of a target (nullptr: the screen) in read-back coordinates (rows from
     // the top) as RGBA8, rows from the top. The rectangle is clipped to the target; the

@@ -42,11 +42,19 @@ void Material::SetShader(std::shared_ptr<Engine::Shader> shader) {
     if (shader) _shader = std::move(shader);
 }
 
-bool Material::HasProperty(int id) const { return _shader && _shader->HasProperty(id); }
+bool Material::HasProperty(int id) const {
+    return _shader && _shader->HasProperty(id);
+}
 
-void Material::SetFloat(int id, float value) { _values[id] = value; }
-void Material::SetColor(int id, Color value) { _values[id] = value; }
-void Material::SetTexture(int id, std::shared_ptr<Texture> texture) { _values[id] = std::move(texture); }
+void Material::SetFloat(int id, float value) {
+    _values[id] = value;
+}
+void Material::SetColor(int id, Color value) {
+    _values[id] = value;
+}
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
+    _values[id] = std::move(texture);
+}
 
 const ShaderValue* Material::Resolve(int id, const PropertyBlock* block) const {
     if (block)
@@ -75,8 +83,14 @@ std::shared_ptr<Texture> Material::ResolveTexture(int id, const PropertyBlock* b
     return nullptr;
 }
 
-float Material::GetFloat(int id) const { return ResolveFloat(id, nullptr, 0); }
-Color Material::GetColor(int id) const { return ResolveColor(id, nullptr, Colors::Clear); }
-std::shared_ptr<Texture> Material::GetTexture(int id) const { return ResolveTexture(id, nullptr); }
+float Material::GetFloat(int id) const {
+    return ResolveFloat(id, nullptr, 0);
+}
+Color Material::GetColor(int id) const {
+    return ResolveColor(id, nullptr, Colors::Clear);
+}
+std::shared_ptr<Texture> Material::GetTexture(int id) const {
+    return ResolveTexture(id, nullptr);
+}
 
 }  // namespace Engine

@@ -45,7 +45,9 @@ public:
         SetTexture(Engine::Shader::PropertyToID(name), std::move(texture));
     }
     std::shared_ptr<Texture> GetTexture(int id) const;
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Engine::Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return GetTexture(Engine::Shader::PropertyToID(name));
+    }
 
     // "_Color" and "_MainTex".
     Color MainColor() const { return GetColor(ShaderIds::Color()); }

@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
-#include <atomic>
 #include <fmt/format.h>
+#include <atomic>
 #include <stdexcept>
 
 namespace Engine {
@@ -74,8 +74,10 @@ void Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh) {
     if (indices.size() % 3 != 0) throw std::invalid_argument("Triangle index count must be a multiple of 3");
     for (uint32_t i : indices)
         if (i >= _vertices.size())
-            throw std::invalid_argument(fmt::format("Triangle index {} is out of range of {} vertices", i, _vertices.size()));
-    if (static_cast<size_t>(submesh) >= _submeshes.size()) _submeshes.resize(static_cast<size_t>(submesh) + 1);
+            throw std::invalid_argument(
+                fmt::format("Triangle index {} is out of range of {} vertices", i, _vertices.size()));
+    if (static_cast<size_t>(submesh) >= _submeshes.size())
+        _submeshes.resize(static_cast<size_t>(submesh) + 1);
     _submeshes[static_cast<size_t>(submesh)] = std::move(indices);
     ++_version;
 }

@@ -40,8 +40,8 @@ struct Builder {
 };
 
 // A surface of revolution around y: rings of (radius, height) from bottom to top.
-std::shared_ptr<Mesh> Lathe(std::string name, const std::vector<Vector2>& profile, const std::vector<Vector2>& normals,
-                            int segments) {
+std::shared_ptr<Mesh> Lathe(std::string name, const std::vector<Vector2>& profile,
+                            const std::vector<Vector2>& normals, int segments) {
     Builder b;
     const int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r) {
@@ -50,7 +50,8 @@ std::shared_ptr<Mesh> Lathe(std::string name, const std::vector<Vector2>& profil
             const Vector3 dir(std::cos(a), 0, std::sin(a));
             const Vector2 p = profile[static_cast<size_t>(r)], n = normals[static_cast<size_t>(r)];
             b.Vertex(dir * p.x + Vector3(0, p.y, 0), glm::normalize(dir * n.x + Vector3(0, n.y, 0)),
-                     {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings - 1)});
+                     {static_cast<float>(s) / static_cast<float>(segments),
+                      static_cast<float>(r) / static_cast<float>(rings - 1)});
         }
     }
     const int stride = segments + 1;
@@ -76,14 +77,15 @@ void Cap(Builder& b, float y, float radius, int segments, Vector3 outward) {
     const uint32_t first = static_cast<uint32_t>(b.positions.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * Math::Pi * static_cast<float>(s) / static_cast<float>(segments);
-        b.Vertex({std::cos(a) * radius, y, std::sin(a) * radius}, outward, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+        b.Vertex({std::cos(a) * radius, y, std::sin(a) * radius}, outward,
+                 {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
     }
     for (int s = 0; s < segments; ++s)
         b.Triangle(center, first + static_cast<uint32_t>(s), first + static_cast<uint32_t>(s + 1), outward);
 }
 
-std::shared_ptr<Mesh> AppendCaps(const std::shared_ptr<Mesh>& side, float bottom, float top, float radius, int segments,
-                                 bool bottomCap, bool topCap) {
+std::shared_ptr<Mesh> AppendCaps(const std::shared_ptr<Mesh>& side, float bottom, float top, float radius,
+                                 int segments, bool bottomCap, bool topCap) {
     Builder b;
     b.positions = side->Vertices();
     b.normals = side->Normals();
@@ -101,9 +103,11 @@ std::shared_ptr<Mesh> Primitives::MakeDisc(int segments) {
     const uint32_t center = b.Vertex({0, 0, 0}, Vectors::Back, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * Math::Pi * static_cast<float>(s) / static_cast<float>(segments);
-        b.Vertex({std::cos(a) * 0.5f, std::sin(a) * 0.5f, 0}, Vectors::Back, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+        b.Vertex({std::cos(a) * 0.5f, std::sin(a) * 0.5f, 0}, Vectors::Back,
+                 {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
     }
-    for (int s = 0; s < segments; ++s) b.Triangle(center, static_cast<uint32_t>(s + 1), static_cast<uint32_t>(s + 2), Vectors::Back);
+    for (int s = 0; s < segments; ++s)
+        b.Triangle(center, static_cast<uint32_t>(s + 1), static_cast<uint32_t>(s + 2), Vectors::Back);
     return b.Finish("Disc");
 }
 

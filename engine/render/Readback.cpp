@@ -22,10 +22,15 @@ std::vector<std::shared_ptr<ReadbackRequest::State>>& Pending() {
 }
 }  // namespace
 
-bool ReadbackRequest::Done() const { return _state && _state->done; }
-bool ReadbackRequest::HasError() const { return _state && _state->error; }
+bool ReadbackRequest::Done() const {
+    return _state && _state->done;
+}
+bool ReadbackRequest::HasError() const {
+    return _state && _state->error;
+}
 
-ReadbackRequest AsyncReadback::Request(RenderTexture& source, int mipIndex, std::shared_ptr<std::vector<uint8_t>> buffer) {
+ReadbackRequest AsyncReadback::Request(RenderTexture& source, int mipIndex,
+                                       std::shared_ptr<std::vector<uint8_t>> buffer) {
     auto state = std::make_shared<ReadbackRequest::State>();
     state->buffer = std::move(buffer);
     const size_t needed = static_cast<size_t>(source.Width()) * static_cast<size_t>(source.Height()) * 4;
@@ -62,7 +67,9 @@ void AsyncReadback::Update() {
     pending.swap(still);
 }
 
-int AsyncReadback::PendingCount() { return static_cast<int>(Pending().size()); }
+int AsyncReadback::PendingCount() {
+    return static_cast<int>(Pending().size());
+}
 
 void AsyncReadback::CancelAll() {
     for (auto& state : Pending()) {

@@ -34,7 +34,8 @@ private:
 class AsyncReadback {
 public:
     // mipIndex must be 0 (no mip chains are kept); another index completes with an error.
-    static ReadbackRequest Request(RenderTexture& source, int mipIndex, std::shared_ptr<std::vector<uint8_t>> buffer);
+    static ReadbackRequest Request(RenderTexture& source, int mipIndex,
+                                   std::shared_ptr<std::vector<uint8_t>> buffer);
     // Completes the requests whose texels have arrived (the render pipeline calls it).
     static void Update();
     static int PendingCount();

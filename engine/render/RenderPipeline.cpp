@@ -10,8 +10,8 @@
 #include "engine/render/Readback.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SoftwareDevice.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Gui.h"
@@ -21,7 +21,9 @@ namespace Engine {
 
 RenderPipeline::RenderPipeline(std::shared_ptr<GraphicsDevice> device) : _device(std::move(device)) {}
 
-GraphicsDevice& RenderPipeline::Device() const { return _device ? *_device : GraphicsDevice::Current(); }
+GraphicsDevice& RenderPipeline::Device() const {
+    return _device ? *_device : GraphicsDevice::Current();
+}
 
 namespace {
 RectInt PixelViewport(const Camera& camera) {
@@ -64,7 +66,8 @@ void RenderPipeline::RenderCamera(GraphicsDevice& device, const Camera& camera) 
     for (RenderSystem* system : RenderSystem::Live()) {
         for (Renderer* r : system->Renderers()) {
             const int layer = r->Layer();
-            if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(camera.CullingMask()) & (1u << layer))) continue;
+            if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(camera.CullingMask()) & (1u << layer)))
+                continue;
             if (!r->Material()) continue;
             (r->IsTransparent() ? transparent : opaque).push_back(r);
         }

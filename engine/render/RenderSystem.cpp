@@ -18,10 +18,18 @@ void RemoveItem(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-void RenderSystem::Add(Camera& camera) { AddOnce(_cameras, camera); }
-void RenderSystem::Remove(Camera& camera) { RemoveItem(_cameras, camera); }
-void RenderSystem::Add(Renderer& renderer) { AddOnce(_renderers, renderer); }
-void RenderSystem::Remove(Renderer& renderer) { RemoveItem(_renderers, renderer); }
+void RenderSystem::Add(Camera& camera) {
+    AddOnce(_cameras, camera);
+}
+void RenderSystem::Remove(Camera& camera) {
+    RemoveItem(_cameras, camera);
+}
+void RenderSystem::Add(Renderer& renderer) {
+    AddOnce(_renderers, renderer);
+}
+void RenderSystem::Remove(Renderer& renderer) {
+    RemoveItem(_renderers, renderer);
+}
 
 std::vector<RenderSystem*> RenderSystem::Live() {
     std::vector<RenderSystem*> out;

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-void Renderer::VisitFields(FieldVisitor& v) { v.Field("_material", _material); }
+void Renderer::VisitFields(FieldVisitor& v) {
+    v.Field("_material", _material);
+}
 
 void Renderer::Enabled() {
     _registeredIn = &GetScene();
@@ -22,11 +24,17 @@ void Renderer::Disabled() {
     _registeredIn = nullptr;
 }
 
-int Renderer::Layer() const { return Object().Layer(); }
+int Renderer::Layer() const {
+    return Object().Layer();
+}
 
-Bounds Renderer::WorldBounds() const { return {GetTransform().Position(), Vector3(0)}; }
+Bounds Renderer::WorldBounds() const {
+    return {GetTransform().Position(), Vector3(0)};
+}
 
-bool Renderer::IsTransparent() const { return _material && _material->Shader() && _material->Shader()->Transparent(); }
+bool Renderer::IsTransparent() const {
+    return _material && _material->Shader() && _material->Shader()->Transparent();
+}
 
 Bounds MeshRenderer::WorldBounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
@@ -35,7 +43,8 @@ Bounds MeshRenderer::WorldBounds() const {
     const Matrix4x4 m = GetTransform().LocalToWorldMatrix();
     Bounds world{Vector3(m * Vector4(local.center, 1)), Vector3(0)};
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner = local.center + local.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const Vector3 corner =
+            local.center + local.extents * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         world.Encapsulate(Vector3(m * Vector4(corner, 1)));
     }
     return world;

@@ -17,8 +17,12 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
 
 Rect Screen::SafeArea() {
     const ScreenState& s = State();
@@ -36,6 +40,8 @@ void Screen::SetSafeArea(Rect area) {
     State().safeArea = area;
 }
 
-void Screen::ResetSafeArea() { State().customSafeArea = false; }
+void Screen::ResetSafeArea() {
+    State().customSafeArea = false;
+}
 
 }  // namespace Engine

@@ -12,7 +12,9 @@ std::vector<std::filesystem::path>& Pending() {
 }
 }  // namespace
 
-void ScreenCapture::CaptureScreenshot(std::filesystem::path path) { Pending().push_back(std::move(path)); }
+void ScreenCapture::CaptureScreenshot(std::filesystem::path path) {
+    Pending().push_back(std::move(path));
+}
 
 std::vector<uint8_t> ScreenCapture::ReadScreen(Vector2Int& size) {
     GraphicsDevice& device = GraphicsDevice::Current();
@@ -37,6 +39,8 @@ void ScreenCapture::ServePending() {
     for (const auto& path : pending) WritePng(path, size.x, size.y, rgba);
 }
 
-int ScreenCapture::PendingCount() { return static_cast<int>(Pending().size()); }
+int ScreenCapture::PendingCount() {
+    return static_cast<int>(Pending().size());
+}
 
 }  // namespace Engine

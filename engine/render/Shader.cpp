@@ -27,7 +27,8 @@ ShaderProperty P(std::string_view name, Color v) {
     return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Color, v};
 }
 ShaderProperty T(std::string_view name) {
-    return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Texture, std::shared_ptr<Texture>()};
+    return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Texture,
+            std::shared_ptr<Texture>()};
 }
 
 std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
@@ -36,7 +37,8 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
                    std::vector<ShaderProperty> props) {
         s[name] = std::make_shared<Shader>(name, std::move(file), kind, transparent, cull, std::move(props));
     };
-    add("Unlit/Color", "unlit_color", ShaderKind::UnlitColor, false, CullMode::Off, {P("_Color", Colors::White)});
+    add("Unlit/Color", "unlit_color", ShaderKind::UnlitColor, false, CullMode::Off,
+        {P("_Color", Colors::White)});
     add("Unlit/Texture", "unlit_texture", ShaderKind::UnlitTexture, false, CullMode::Off,
         {P("_Color", Colors::White), T("_MainTex")});
     add("Lit/Diffuse", "lit_diffuse", ShaderKind::LitDiffuse, false, CullMode::Back,
@@ -44,11 +46,11 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
     add("Transparent/Diffuse", "transparent_diffuse", ShaderKind::TransparentDiffuse, true, CullMode::Back,
         {P("_Color", Colors::White), P("_Alpha", 1.0f), T("_MainTex")});
     add("Grass/Terrain", "grass_terrain", ShaderKind::Terrain, false, CullMode::Off,
-        {P("_Color", Color(0.36f, 0.62f, 0.25f, 1)), P("_HoleColor", Color(0.55f, 0.45f, 0.30f, 1)), T("_MaskTex"),
-         P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
+        {P("_Color", Color(0.36f, 0.62f, 0.25f, 1)), P("_HoleColor", Color(0.55f, 0.45f, 0.30f, 1)),
+         T("_MaskTex"), P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
     add("Grass/Blades", "grass_blades", ShaderKind::Blades, false, CullMode::Off,
-        {P("_Color", Color(0.22f, 0.48f, 0.16f, 1)), P("_TipColor", Color(0.62f, 0.82f, 0.35f, 1)), T("_MaskTex"),
-         P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
+        {P("_Color", Color(0.22f, 0.48f, 0.16f, 1)), P("_TipColor", Color(0.62f, 0.82f, 0.35f, 1)),
+         T("_MaskTex"), P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
     return s;
 }
 }  // namespace

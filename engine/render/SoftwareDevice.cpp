@@ -24,10 +24,13 @@ struct TexelView {
     explicit operator bool() const { return data != nullptr; }
     // Nearest texel at uv (0..1 from the bottom left), clamped at the edges.
     Color Sample(Vector2 uv) const {
-        const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
-        const uint8_t* p = data + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                                      static_cast<size_t>(bpp);
+        const int x =
+            std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
+        const int y =
+            std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
+        const uint8_t* p =
+            data + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                       static_cast<size_t>(bpp);
         if (bpp == 1) return {p[0] / 255.0f, 0, 0, 1};
         return Color(p[0], p[1], p[2], p[3]) / 255.0f;
     }
@@ -58,9 +61,13 @@ struct SoftwareDevice::PixelShader {
     }
 };
 
-std::shared_ptr<GraphicsDevice> MakeSoftwareDevice() { return std::make_shared<SoftwareDevice>(); }
+std::shared_ptr<GraphicsDevice> MakeSoftwareDevice() {
+    return std::make_shared<SoftwareDevice>();
+}
 
-SoftwareDevice::SoftwareDevice() { BeginFrame({1, 1}); }
+SoftwareDevice::SoftwareDevice() {
+    BeginFrame({1, 1});
+}
 
 void SoftwareDevice::BeginFrame(Vector2Int screenSize) {
     screenSize = glm::max(screenSize, Vector2Int(1));
@@ -80,7 +87,9 @@ void SoftwareDevice::SetRenderTarget(RenderTexture* target) {
     _viewport = {0, 0, size.x, size.y};
 }
 
-void SoftwareDevice::SetViewport(RectInt viewport) { _viewport = viewport; }
+void SoftwareDevice::SetViewport(RectInt viewport) {
+    _viewport = viewport;
+}
 
 SoftwareDevice::Target SoftwareDevice::CurrentTarget() {
     Target t;
@@ -140,8 +149,8 @@ void SoftwareDevice::WritePixel(const Target& t, int x, int y, Color c, Blend bl
     }
 }
 
-void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c, CullMode cull,
-                                    Blend blend, bool depthWrite, const PixelShader* shader) {
+void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c,
+                                    CullMode cull, Blend blend, bool depthWrite, const PixelShader* shader) {
     struct Win {
         int64_t x, y;
         float z, invW;
@@ -154,8 +163,10 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         const Vector4& clip = in[i]->clip;
         const float invW = 1.0f / clip.w;
         const float nx = clip.x * invW, ny = clip.y * invW, nz = clip.z * invW;
-        const float wx = static_cast<float>(_viewport.x) + (nx + 1) * 0.5f * static_cast<float>(_viewport.width);
-        const float wy = static_cast<float>(_viewport.y) + (ny + 1) * 0.5f * static_cast<float>(_viewport.height);
+        const float wx =
+            static_cast<float>(_viewport.x) + (nx + 1) * 0.5f * static_cast<float>(_viewport.width);
+        const float wy =
+            static_cast<float>(_viewport.y) + (ny + 1) * 0.5f * static_cast<float>(_viewport.height);
         v[static_cast<size_t>(i)] = {std::llround(static_cast<double>(wx) * SubPixel),
                                      std::llround(static_cast<double>(wy) * SubPixel),
                                      std::clamp((nz + 1) * 0.5f, 0.0f, 1.0f),
@@ -208,13 +219,16 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         const int64_t cy = static_cast<int64_t>(py) * SubPixel + SubPixel / 2;
         int64_t w[3];
         const int64_t cx0 = static_cast<int64_t>(px0) * SubPixel + SubPixel / 2;
-        for (int i = 0; i < 3; ++i) w[i] = e[static_cast<size_t>(i)].a * cx0 + e[static_cast<size_t>(i)].b * cy + e[static_cast<size_t>(i)].c;
+        for (int i = 0; i < 3; ++i)
+            w[i] = e[static_cast<size_t>(i)].a * cx0 + e[static_cast<size_t>(i)].b * cy +
+                   e[static_cast<size_t>(i)].c;
         for (int px = px0; px <= px1; ++px) {
             if (w[0] + e[0].bias >= 0 && w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0) {
                 const float l0 = static_cast<float>(w[0]) * invArea, l1 = static_cast<float>(w[1]) * invArea;
                 const float l2 = 1.0f - l0 - l1;
                 const float z = l0 * v[0].z + l1 * v[1].z + l2 * v[2].z;
-                const size_t idx = static_cast<size_t>(py) * static_cast<size_t>(t.width) + static_cast<size_t>(px);
+                const size_t idx =
+                    static_cast<size_t>(py) * static_cast<size_t>(t.width) + static_cast<size_t>(px);
                 if (!t.depth || z < t.depth[idx]) {
                     Color color;
                     Vector3 world(0);
@@ -236,12 +250,12 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
     }
 }
 
-void SoftwareDevice::DrawClipped(const Target& t, const Vertex* tri, CullMode cull, Blend blend, bool depthWrite,
-                                 const PixelShader* shader) {
+void SoftwareDevice::DrawClipped(const Target& t, const Vertex* tri, CullMode cull, Blend blend,
+                                 bool depthWrite, const PixelShader* shader) {
     // Clip against near, far and a wide guard band around the view, in clip space.
-    static const std::array<Vector4, 6> planes{Vector4(0, 0, 1, 1),          Vector4(0, 0, -1, 1),
-                                               Vector4(1, 0, 0, GuardBand),  Vector4(-1, 0, 0, GuardBand),
-                                               Vector4(0, 1, 0, GuardBand),  Vector4(0, -1, 0, GuardBand)};
+    static const std::array<Vector4, 6> planes{Vector4(0, 0, 1, 1),         Vector4(0, 0, -1, 1),
+                                               Vector4(1, 0, 0, GuardBand), Vector4(-1, 0, 0, GuardBand),
+                                               Vector4(0, 1, 0, GuardBand), Vector4(0, -1, 0, GuardBand)};
     bool inside = true;
     for (const Vector4& plane : planes)
         for (int i = 0; i < 3; ++i)
@@ -267,7 +281,8 @@ void SoftwareDevice::DrawClipped(const Target& t, const Vertex* tri, CullMode cu
         poly.swap(next);
         if (poly.size() < 3) return;
     }
-    for (size_t i = 1; i + 1 < poly.size(); ++i) RasterTriangle(t, poly[0], poly[i], poly[i + 1], cull, blend, depthWrite, shader);
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        RasterTriangle(t, poly[0], poly[i], poly[i + 1], cull, blend, depthWrite, shader);
 }
 
 void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Material& material,
@@ -280,7 +295,8 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const ShaderKind kind = shader->Kind();
     Color base = material.ResolveColor(ShaderIds::Color(), block);
-    if (kind == ShaderKind::TransparentDiffuse) base.a *= material.ResolveFloat(ShaderIds::Alpha(), block, 1.0f);
+    if (kind == ShaderKind::TransparentDiffuse)
+        base.a *= material.ResolveFloat(ShaderIds::Alpha(), block, 1.0f);
 
     PixelShader maskShader;
     const PixelShader* pixelShader = nullptr;
@@ -298,7 +314,8 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
         maskShader.hole = material.ResolveColor(Shader::PropertyToID("_HoleColor"), block);
         pixelShader = &maskShader;
     }
-    const Color tip = kind == ShaderKind::Blades ? material.ResolveColor(Shader::PropertyToID("_TipColor"), block) : base;
+    const Color tip =
+        kind == ShaderKind::Blades ? material.ResolveColor(Shader::PropertyToID("_TipColor"), block) : base;
 
     const auto& positions = mesh.Vertices();
     const auto& normals = mesh.Normals();
@@ -348,7 +365,8 @@ void SoftwareDevice::DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, C
             for (size_t i = 0; i + 2 < idx.size(); i += 3)
                 for (int k = 0; k < 3; ++k) {
                     lines.push_back(Vector3(model * Vector4(p[idx[i + static_cast<size_t>(k)]], 1)));
-                    lines.push_back(Vector3(model * Vector4(p[idx[i + static_cast<size_t>((k + 1) % 3)]], 1)));
+                    lines.push_back(
+                        Vector3(model * Vector4(p[idx[i + static_cast<size_t>((k + 1) % 3)]], 1)));
                 }
         }
         DrawLines(lines, color, true);
@@ -364,7 +382,8 @@ void SoftwareDevice::DrawLines(std::span<const Vector3> points, Color color, boo
     const Target t = CurrentTarget();
     const Matrix4x4 viewProj = _view.projection * _view.view;
     const int x0 = std::max(0, _viewport.x), y0 = std::max(0, _viewport.y);
-    const int x1 = std::min(t.width, _viewport.x + _viewport.width), y1 = std::min(t.height, _viewport.y + _viewport.height);
+    const int x1 = std::min(t.width, _viewport.x + _viewport.width),
+              y1 = std::min(t.height, _viewport.y + _viewport.height);
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
         Vector4 a = viewProj * Vector4(points[i], 1), b = viewProj * Vector4(points[i + 1], 1);
         // Clip against the near plane only; the pixel loop clips the rest.
@@ -374,9 +393,10 @@ void SoftwareDevice::DrawLines(std::span<const Vector3> points, Color color, boo
         if (db < 0) b = b + (a - b) * (db / (db - da));
         auto toWin = [&](Vector4 c) {
             const Vector3 n = Vector3(c) / c.w;
-            return Vector3(static_cast<float>(_viewport.x) + (n.x + 1) * 0.5f * static_cast<float>(_viewport.width),
-                           static_cast<float>(_viewport.y) + (n.y + 1) * 0.5f * static_cast<float>(_viewport.height),
-                           (n.z + 1) * 0.5f);
+            return Vector3(
+                static_cast<float>(_viewport.x) + (n.x + 1) * 0.5f * static_cast<float>(_viewport.width),
+                static_cast<float>(_viewport.y) + (n.y + 1) * 0.5f * static_cast<float>(_viewport.height),
+                (n.z + 1) * 0.5f);
         };
         const Vector3 wa = toWin(a), wb = toWin(b);
         const float len = std::max(std::abs(wb.x - wa.x), std::abs(wb.y - wa.y));
@@ -386,7 +406,8 @@ void SoftwareDevice::DrawLines(std::span<const Vector3> points, Color color, boo
             const Vector3 p = wa + (wb - wa) * f;
             const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
             if (px < x0 || py < y0 || px >= x1 || py >= y1) continue;
-            const size_t idx = static_cast<size_t>(py) * static_cast<size_t>(t.width) + static_cast<size_t>(px);
+            const size_t idx =
+                static_cast<size_t>(py) * static_cast<size_t>(t.width) + static_cast<size_t>(px);
             if (depthTest && t.depth && !(p.z <= t.depth[idx])) continue;
             WritePixel(t, px, py, color, Blend::Alpha);
         }
@@ -399,13 +420,16 @@ void SoftwareDevice::DrawRect(Rect r, Color color, const Texture* texture, Rect 
     const TexelView tex = ViewOf(texture);
     const int x0 = std::max({0, _viewport.x, static_cast<int>(std::ceil(r.x - 0.5f))});
     const int y0 = std::max({0, _viewport.y, static_cast<int>(std::ceil(r.y - 0.5f))});
-    const int x1 = std::min({t.width, _viewport.x + _viewport.width, static_cast<int>(std::ceil(r.XMax() - 0.5f))});
-    const int y1 = std::min({t.height, _viewport.y + _viewport.height, static_cast<int>(std::ceil(r.YMax() - 0.5f))});
+    const int x1 =
+        std::min({t.width, _viewport.x + _viewport.width, static_cast<int>(std::ceil(r.XMax() - 0.5f))});
+    const int y1 =
+        std::min({t.height, _viewport.y + _viewport.height, static_cast<int>(std::ceil(r.YMax() - 0.5f))});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             Color c = color;
             if (tex) {
-                const Vector2 f((static_cast<float>(x) + 0.5f - r.x) / r.width, (static_cast<float>(y) + 0.5f - r.y) / r.height);
+                const Vector2 f((static_cast<float>(x) + 0.5f - r.x) / r.width,
+                                (static_cast<float>(y) + 0.5f - r.y) / r.height);
                 const Color s = tex.Sample({uv.x + f.x * uv.width, uv.y + f.y * uv.height});
                 c = tex.bpp == 1 ? Color(Vector3(color), color.a * s.r) : color * s;
             }
@@ -430,8 +454,9 @@ Vector2Int SoftwareDevice::ReadPixels(RenderTexture* source, RectInt rect, std::
     uint8_t* out = rgba.data();
     for (int top = y0; top < y1; ++top) {
         const int row = height - 1 - top;  // storage rows run from the bottom
-        const uint8_t* p = data + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x0)) *
-                                      static_cast<size_t>(bpp);
+        const uint8_t* p =
+            data + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x0)) *
+                       static_cast<size_t>(bpp);
         if (bpp == 4) {
             std::memcpy(out, p, static_cast<size_t>(w) * 4);
             out += static_cast<size_t>(w) * 4;

@@ -13,7 +13,9 @@ std::atomic<uint64_t> g_nextTextureId{1};
 RenderTexture* g_active = nullptr;
 }  // namespace
 
-int BytesPerTexel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+int BytesPerTexel(TextureFormat format) {
+    return format == TextureFormat::R8 ? 1 : 4;
+}
 
 uint8_t ToUnorm8(float channel) {
     if (!(channel > 0.0f)) return 0;  // also NaN
@@ -21,9 +23,13 @@ uint8_t ToUnorm8(float channel) {
     return static_cast<uint8_t>(std::lround(channel * 255.0f));
 }
 
-Color32 ToColor32(Color c) { return {ToUnorm8(c.r), ToUnorm8(c.g), ToUnorm8(c.b), ToUnorm8(c.a)}; }
+Color32 ToColor32(Color c) {
+    return {ToUnorm8(c.r), ToUnorm8(c.g), ToUnorm8(c.b), ToUnorm8(c.a)};
+}
 
-Color ToColor(Color32 c) { return Color(c) / 255.0f; }
+Color ToColor(Color32 c) {
+    return Color(c) / 255.0f;
+}
 
 Texture::Texture(int width, int height, TextureFormat format)
     : _width(std::max(1, width)), _height(std::max(1, height)), _format(format), _id(g_nextTextureId++) {}
@@ -35,7 +41,8 @@ Texture::~Texture() {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool /*mipChain*/)
     : Texture(width, height, format),
-      _texels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerTexel(format))) {
+      _texels(static_cast<size_t>(_width) * static_cast<size_t>(_height) *
+              static_cast<size_t>(BytesPerTexel(format))) {
     _filter = FilterMode::Bilinear;
 }
 
@@ -48,7 +55,9 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     return {_texels[i], _texels[i + 1], _texels[i + 2], _texels[i + 3]};
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return ToColor(GetPixel32(x, y));
+}
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
@@ -63,7 +72,9 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
     ++_version;
 }
 
-void Texture2D::SetPixel(int x, int y, Color color) { SetPixel32(x, y, ToColor32(color)); }
+void Texture2D::SetPixel(int x, int y, Color color) {
+    SetPixel32(x, y, ToColor32(color));
+}
 
 void Texture2D::Fill(Color color) {
     const Color32 c = ToColor32(color);
@@ -79,7 +90,9 @@ void Texture2D::Fill(Color color) {
     ++_version;
 }
 
-void Texture2D::Apply() { _appliedVersion = _version; }
+void Texture2D::Apply() {
+    _appliedVersion = _version;
+}
 
 void Texture2D::ReadPixels(RectInt source, int destX, int destY) {
     std::vector<uint8_t> rgba;
@@ -93,7 +106,8 @@ void Texture2D::ReadPixels(RectInt source, int destX, int destY) {
         const int imageRow = row + skippedTop;
         const int y = destY + (requestedHeight - 1 - imageRow);
         for (int col = 0; col < read.x; ++col) {
-            const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(read.x) + static_cast<size_t>(col)) * 4;
+            const size_t i =
+                (static_cast<size_t>(row) * static_cast<size_t>(read.x) + static_cast<size_t>(col)) * 4;
             SetPixel32(destX + skippedLeft + col, y, {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
         }
     }
@@ -102,13 +116,18 @@ void Texture2D::ReadPixels(RectInt source, int destX, int destY) {
 RenderTexture::RenderTexture(int width, int height, TextureFormat format, int depthBits)
     : Texture(width, height, format),
       _depthBits(std::max(0, depthBits)),
-      _texels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerTexel(format))),
+      _texels(static_cast<size_t>(_width) * static_cast<size_t>(_height) *
+              static_cast<size_t>(BytesPerTexel(format))),
       _depth(_depthBits > 0 ? static_cast<size_t>(_width) * static_cast<size_t>(_height) : 0, 1.0f) {
     _filter = FilterMode::Point;
 }
 
-RenderTexture* RenderTexture::Active() { return g_active; }
-void RenderTexture::SetActive(RenderTexture* target) { g_active = target; }
+RenderTexture* RenderTexture::Active() {
+    return g_active;
+}
+void RenderTexture::SetActive(RenderTexture* target) {
+    g_active = target;
+}
 
 Color RenderTexture::GetTexel(int x, int y) const {
     std::vector<uint8_t> rgba;

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-void Canvas::VisitFields(FieldVisitor& v) { v.Field("_sortingOrder", _sortingOrder); }
+void Canvas::VisitFields(FieldVisitor& v) {
+    v.Field("_sortingOrder", _sortingOrder);
+}
 
 void Canvas::Enabled() {
     _registeredIn = &GetScene();
@@ -22,7 +24,9 @@ void Canvas::Disabled() {
     _registeredIn = nullptr;
 }
 
-Rect Canvas::PixelRect() const { return Screen::SafeArea(); }
+Rect Canvas::PixelRect() const {
+    return Screen::SafeArea();
+}
 
 float Canvas::ScaleFactor() const {
     const Rect r = PixelRect();

@@ -25,7 +25,9 @@ Graphic* EventSystem::RaycastTop(Vector2 pixel) const {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUI(Vector2 pixel) const { return RaycastTop(pixel) != nullptr; }
+bool EventSystem::IsPointerOverUI(Vector2 pixel) const {
+    return RaycastTop(pixel) != nullptr;
+}
 
 bool EventSystem::IsPointerOverGameObject() const {
     Runtime* runtime = Runtime::TryCurrent();

@@ -1,8 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <stb_truetype.h>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/render/GraphicsDevice.h"
@@ -84,7 +84,9 @@ const Font::Glyph* Font::Find(uint32_t cp) const {
     return &_glyphs[cp - FirstChar];
 }
 
-float Font::LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size / _bakeSize; }
+float Font::LineHeight(float size) const {
+    return (_ascent - _descent + _lineGap) * size / _bakeSize;
+}
 
 float Font::LineWidth(std::string_view line, float scale) const {
     float w = 0;
@@ -125,7 +127,8 @@ void Font::Draw(GraphicsDevice& device, std::string_view text, float size, Rect 
             if (w > 0 && h > 0) {
                 // yoff is the glyph top's offset below the baseline (y down in the bitmap).
                 const Rect quad{x + g.xoff * scale, baseline - (g.yoff * scale) - h, w, h};
-                const Rect uv{g.x0 / atlas, 1.0f - g.y1 / atlas, (g.x1 - g.x0) / atlas, (g.y1 - g.y0) / atlas};
+                const Rect uv{g.x0 / atlas, 1.0f - g.y1 / atlas, (g.x1 - g.x0) / atlas,
+                              (g.y1 - g.y0) / atlas};
                 device.DrawRect(quad, color, _atlas.get(), uv);
             }
             x += g.xadvance * scale;

@@ -27,13 +27,14 @@ public:
     Vector2 Measure(std::string_view text, float size) const;
     float LineHeight(float size) const;
     // Draws text aligned in a rectangle (pixels from the bottom left); it may overflow.
-    void Draw(GraphicsDevice& device, std::string_view text, float size, Rect rect, TextAnchor anchor, Color color) const;
+    void Draw(GraphicsDevice& device, std::string_view text, float size, Rect rect, TextAnchor anchor,
+              Color color) const;
 
     const std::shared_ptr<Texture2D>& Atlas() const { return _atlas; }
 
 private:
     struct Glyph {
-        float x0, y0, x1, y1;     // atlas rectangle, pixels from the atlas's top left
+        float x0, y0, x1, y1;  // atlas rectangle, pixels from the atlas's top left
         float xoff, yoff, xadvance;
     };
     const Glyph* Find(uint32_t codepoint) const;

@@ -28,7 +28,9 @@ void Graphic::Disabled() {
     _registeredIn = nullptr;
 }
 
-RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::GetCanvas() const {
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
@@ -64,8 +66,8 @@ void Text::Draw(GraphicsDevice& device) {
     RectTransform* rect = Rect();
     Canvas* canvas = GetCanvas();
     if (!rect || !canvas || _text.empty()) return;
-    Font::Default().Draw(device, _text, static_cast<float>(_fontSize) * canvas->ScaleFactor(), rect->ScreenRect(),
-                         _alignment, GetColor());
+    Font::Default().Draw(device, _text, static_cast<float>(_fontSize) * canvas->ScaleFactor(),
+                         rect->ScreenRect(), _alignment, GetColor());
 }
 
 }  // namespace Engine

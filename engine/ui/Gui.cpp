@@ -23,8 +23,14 @@ void Gui::BeginPass() {
     State().labels.clear();
     State().inPass = true;
 }
-void Gui::EndPass() { State().inPass = false; }
-bool Gui::InPass() { return State().inPass; }
-const std::vector<GuiLabel>& Gui::Labels() { return State().labels; }
+void Gui::EndPass() {
+    State().inPass = false;
+}
+bool Gui::InPass() {
+    return State().inPass;
+}
+const std::vector<GuiLabel>& Gui::Labels() {
+    return State().labels;
+}
 
 }  // namespace Engine

@@ -12,6 +12,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     v.Field("_anchorMax", _anchorMax);
     v.Field("_pivot", _pivot);
     v.Field("_sizeDelta", _sizeDelta);
+    v.Field("_anchoredPosition", _anchoredPosition);
 }
 
 Canvas* RectTransform::GetCanvas() const {
@@ -42,37 +43,53 @@ Rect RectTransform::LocalRect() const {
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-namespace {
-Vector2 AnchorReference(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot) {
-    const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+Vector2 RectTransform::AnchorReference() const {
+    Rect parent;
+    if (!ParentRect(parent)) return {0, 0};
+    const Vector2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
     return Vector2(parent.x, parent.y) + Vector2(parent.width, parent.height) * anchor;
 }
-}  // namespace
+
+void RectTransform::Sync() const {
+    if (const Transform* parent = GetTransform().Parent())
+        if (const RectTransform* r = parent->Object().GetComponent<RectTransform>()) r->Sync();
+    auto* self = const_cast<RectTransform*>(this);
+    Transform& t = self->GetTransform();
+    const Vector3 local = t.LocalPosition();
+    if (_synced && Vector2(local) != _lastLocal) self->_anchoredPosition = Vector2(local) - _lastReference;
+    const Vector2 reference = AnchorReference();
+    const Vector2 wanted = reference + _anchoredPosition;
+    if (Vector2(local) != wanted || !_synced) t.SetLocalPosition({wanted, local.z});
+    _lastLocal = wanted;
+    _lastReference = reference;
+    _synced = true;
+}
 
 Vector2 RectTransform::AnchoredPosition() const {
-    Rect parent;
-    const Vector2 local(GetTransform().LocalPosition());
-    if (!ParentRect(parent)) return local;
-    return local - AnchorReference(parent, _anchorMin, _anchorMax, _pivot);
+    Sync();
+    return _anchoredPosition;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
-    Rect parent;
-    Vector2 local = p;
-    if (ParentRect(parent)) local += AnchorReference(parent, _anchorMin, _anchorMax, _pivot);
-    GetTransform().SetLocalPosition({local, GetTransform().LocalPosition().z});
+    Sync();
+    _anchoredPosition = p;
+    Sync();
 }
 
-void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta) {
+void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+                        Vector2 sizeDelta) {
+    Sync();
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _pivot = pivot;
     _sizeDelta = sizeDelta;
-    SetAnchoredPosition(anchoredPosition);
+    _anchoredPosition = anchoredPosition;
+    Sync();
 }
 
 Rect RectTransform::ScreenRect() const {
     if (Canvas* canvas = GetCanvas()) canvas->UpdateLayout();
+    Sync();
     const Rect local = LocalRect();
     const Transform& t = GetTransform();
     Vector2 lo(Math::Infinity), hi(-Math::Infinity);

@@ -3,7 +3,9 @@
 // canvas's). Anchors are fractions of the parent rectangle; the pivot is a fraction of the
 // element's own rectangle. The element's Transform local position is its pivot relative to
 // the parent's pivot, in canvas units, as in any transform hierarchy; AnchoredPosition is
-// the pivot relative to the anchor reference point.
+// the pivot relative to the anchor reference point and is what stays put when the parent
+// (or the screen) changes size. Moving the Transform directly moves the anchored position
+// with it, so code may place an element by its world position (screen pixels).
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -28,7 +30,8 @@ public:
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     // Sets anchors, pivot, size and anchored position at once.
-    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+             Vector2 sizeDelta);
 
     // The rectangle in its own space, relative to its pivot, in canvas units.
     Rect LocalRect() const;
@@ -43,11 +46,19 @@ public:
 private:
     // The parent's rectangle in the parent's local space, or the canvas's; false if none.
     bool ParentRect(Rect& rect) const;
+    Vector2 AnchorReference() const;
+    // Brings the transform in line with the anchored position (parents first).
+    void Sync() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
     Vector2 _sizeDelta{100, 100};
+    Vector2 _anchoredPosition{0, 0};
+    // What the last layout wrote, to tell a move of the transform by other code.
+    mutable Vector2 _lastLocal{0, 0};
+    mutable Vector2 _lastReference{0, 0};
+    mutable bool _synced = false;
 };
 
 }  // namespace Engine

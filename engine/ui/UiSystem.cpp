@@ -23,10 +23,18 @@ void RemoveItem(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-void UiSystem::Add(Canvas& canvas) { AddOnce(_canvases, canvas); }
-void UiSystem::Remove(Canvas& canvas) { RemoveItem(_canvases, canvas); }
-void UiSystem::Add(Graphic& graphic) { AddOnce(_graphics, graphic); }
-void UiSystem::Remove(Graphic& graphic) { RemoveItem(_graphics, graphic); }
+void UiSystem::Add(Canvas& canvas) {
+    AddOnce(_canvases, canvas);
+}
+void UiSystem::Remove(Canvas& canvas) {
+    RemoveItem(_canvases, canvas);
+}
+void UiSystem::Add(Graphic& graphic) {
+    AddOnce(_graphics, graphic);
+}
+void UiSystem::Remove(Graphic& graphic) {
+    RemoveItem(_graphics, graphic);
+}
 
 std::vector<UiSystem*> UiSystem::Live() {
     std::vector<UiSystem*> out;
@@ -47,7 +55,8 @@ std::vector<Graphic*> UiSystem::DrawOrder() {
     for (UiSystem* s : Live()) {
         // Hierarchy order: later siblings draw over earlier ones.
         s->_scene.ForEachComponent([&](Component& c) {
-            if (auto* g = dynamic_cast<Graphic*>(&c); g && g->IsShown()) byCanvas[g->GetCanvas()].push_back(g);
+            if (auto* g = dynamic_cast<Graphic*>(&c); g && g->IsShown())
+                byCanvas[g->GetCanvas()].push_back(g);
         });
     }
     std::vector<Graphic*> out;

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/SceneTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class UiTest : public TestSupport::SceneTest {
+protected:
+    UiTest() {
+        Screen::SetSize(540, 960);
+        Screen::ResetSafeArea();
+        canvas = &Add<Canvas>("Canvas");
+        Add<EventSystem>("EventSystem");
+    }
+    ~UiTest() override { Screen::ResetSafeArea(); }
+
+    // An element under the canvas, anchored at one point; sizes in reference units.
+    RectTransform& Element(const char* name, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size,
+                           Transform* parent = nullptr) {
+        auto& object = Create(name, parent ? parent : &canvas->GetTransform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.Set(anchor, anchor, pivot, position, size);
+        return rect;
+    }
+
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiTest, ReferenceLayoutIsScaledToTheScreenAndKeptInTheSafeArea) {
+    auto& corner = Element("Corner", {1, 1}, {1, 1}, {-40, -20}, {200, 100});
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    EXPECT_EQ(corner.ScreenRect(), (Rect{540 - 20 - 100, 960 - 10 - 50, 100, 50}));
+    // Stretched anchors follow the parent's size.
+    auto& bar = Element("Bar", {0, 0}, {0.5f, 0}, {0, 0}, {0, 96}, nullptr);
+    bar.SetAnchorMax({1, 0});
+    bar.SetAnchoredPosition({0, 0});
+    EXPECT_EQ(bar.ScreenRect(), (Rect{0, 0, 540, 48}));
+    // A notch inset moves and shrinks the canvas.
+    Screen::SetSafeArea({0, 0, 540, 900});
+    // Scale 900 / 1920; the corner keeps its distance from the canvas's upper right corner.
+    const float s = 900.0f / 1920;
+    const Rect inset = corner.ScreenRect();
+    EXPECT_FLOAT_EQ(inset.XMax(), 540 - 40 * s);
+    EXPECT_FLOAT_EQ(inset.YMax(), 900 - 20 * s);
+    EXPECT_FLOAT_EQ(inset.width, 200 * s);
+    // A pixel-space position written to the transform is where the element is drawn.
+    corner.GetTransform().SetPosition({100, 200, 0});
+    const Rect moved = corner.ScreenRect();
+    EXPECT_FLOAT_EQ(moved.XMax(), 100);
+    EXPECT_FLOAT_EQ(moved.YMax(), 200);
+}
+
+TEST_F(UiTest, PointerOverUiCountsShownRaycastTargetsOnly) {
+    auto& panel = Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    panel.Object().AddComponent<Image>();
+    auto& label = Element("Label", {0.5f, 0}, {0.5f, 0}, {0, 100}, {600, 100});
+    label.Object().AddComponent<Text>().SetText("Level 1");
+    EventSystem& events = *EventSystem::Current();
+    EXPECT_TRUE(events.IsPointerOverUI({270, 480}));
+    EXPECT_TRUE(events.IsPointerOverUI({170, 380}));  // the image's lower-left corner is inside
+    EXPECT_FALSE(events.IsPointerOverUI({169, 480}));
+    EXPECT_FALSE(events.IsPointerOverUI({270, 60}));  // over the label, which is not a target
+    canvas->SetEnabled(false);
+    EXPECT_FALSE(events.IsPointerOverUI({270, 480}));
+    canvas->SetEnabled(true);
+    panel.Object().SetActive(false);
+    EXPECT_FALSE(events.IsPointerOverUI({270, 480}));
+}
+
+TEST_F(UiTest, ButtonClicksWhenPressedAndReleasedOverIt) {
+    auto& rect = Element("Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    rect.Object().AddComponent<Image>();
+    auto& button = rect.Object().AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick().Add([&] { ++clicks; });
+    Input().PointerDown({270, 480}).NextFrame().PointerUp().NextFrame();
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+    // Released elsewhere: no click.
+    Input().PointerDown({270, 480}).NextFrame().PointerMove({10, 10}).PointerUp().NextFrame();
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+    // Pressed elsewhere, released over it: no click.
+    Input().PointerDown({10, 10}).NextFrame().PointerMove({270, 480}).PointerUp().NextFrame();
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+    button.SetInteractable(false);
+    Input().PointerDown({270, 480}).PointerUp();
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(button.HitTest({270, 480}));
+}
+
+}  // namespace
