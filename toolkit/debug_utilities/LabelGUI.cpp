@@ -1,0 +1,23 @@
+#include "toolkit/debug_utilities/LabelGUI.h"
+
+#include "engine/render/Screen.h"
+
+void LabelGUI::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_fontSize", _fontSize);
+    v.Field("_textColor", _textColor);
+    v.Field("_textAnchor", _textAnchor);
+}
+
+void LabelGUI::Created() {
+    const int width = Engine::Screen::Width();
+    const int height = Engine::Screen::Height();
+    // A strip two percent of the screen high; the text is taller and overflows it downwards.
+    _rect = Engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height * 2 / 100)};
+    _style.alignment = _textAnchor;
+    _style.fontSize = static_cast<int>(_fontSize * static_cast<float>(height));
+    _style.textColor = _textColor;
+}
+
+void LabelGUI::DrawGui() {
+    if (const std::optional<std::string> text = OnPrintMessage()) Engine::Gui::Label(_rect, *text, _style);
+}
