@@ -1,0 +1,27 @@
+#include "toolkit/level_management/LinearLevelPositioner.h"
+
+#include "engine/core/Transform.h"
+
+namespace Orlemby::LevelManagement {
+
+void LinearLevelPositioner::Frame() {
+    if (_useTransformPosition) _startPosition = GetTransform().Position();
+}
+
+void LinearLevelPositioner::Place(const SectionList& sections) {
+    InitializePositioner();
+    _sections.assign(sections.begin(), sections.end());
+    if (_prependLevelSectionInstance) _sections.insert(_sections.begin(), _startSection.Get());
+    if (_appendLevelSectionInstance) _sections.push_back(_endSection.Get());
+    _positioner->Arrange(_sections);
+}
+
+void LinearLevelPositioner::InitializePositioner() {
+    if (!_positioner) _positioner.emplace();
+    _positioner->SetStartPosition(_useTransformPosition ? GetTransform().Position() : _startPosition);
+    _positioner->SetDirection(_direction);
+}
+
+void LinearLevelPositioner::DrawGizmos() {}
+
+}  // namespace Orlemby::LevelManagement
