@@ -1,0 +1,230 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <fmt/format.h>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+namespace {
+
+struct Geometry {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+};
+
+// A ground box whose top reaches past its sides by pad, so that eroding the walkable area by the
+// agent radius leaves the mesh at the box's own edge.
+void AppendPaddedBox(const BoxCollider& box, float pad, Geometry& g) {
+    const Transform& t = box.GetTransform();
+    const Vector3 scale = glm::max(glm::abs(t.LossyScale()), Vector3{1e-6f});
+    Vector3 half = box.Size() * 0.5f;
+    half.x += pad / scale.x;
+    half.z += pad / scale.z;
+    const int base = static_cast<int>(g.vertices.size());
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+        g.vertices.push_back(t.TransformPoint(box.Center() + half * sign));
+    }
+    // Only the top face walks; the sides of a padded box would wall the pad off.
+    const int top[4] = {2, 3, 7, 6};
+    const Vector3& a = g.vertices[static_cast<size_t>(base + top[0])];
+    const Vector3& b = g.vertices[static_cast<size_t>(base + top[1])];
+    const Vector3& c = g.vertices[static_cast<size_t>(base + top[2])];
+    const bool upward = glm::cross(b - a, c - a).y > 0;
+    for (int tri = 0; tri < 2; ++tri) {
+        int i0 = top[0], i1 = top[1 + tri], i2 = top[2 + tri];
+        if (!upward) std::swap(i1, i2);
+        g.indices.insert(g.indices.end(), {base + i0, base + i1, base + i2});
+    }
+}
+
+struct Carve {
+    float verts[12];
+    float hmin, hmax;
+};
+
+}  // namespace
+
+NavMeshSurface::~NavMeshSurface() = default;
+
+void NavMeshSurface::VisitFields(FieldVisitor& v) {
+    v.Field("_agentRadius", _agentRadius);
+    v.Field("_agentHeight", _agentHeight);
+    v.Field("_agentClimb", _agentClimb);
+    v.Field("_agentSlope", _agentSlope);
+    v.Field("_voxelsPerRadius", _voxelsPerRadius);
+}
+
+void NavMeshSurface::Validated() {
+    if (_agentRadius < 0.01f) _agentRadius = 0.01f;
+    if (_agentHeight < 0.01f) _agentHeight = 0.01f;
+    if (_agentClimb < 0) _agentClimb = 0;
+    if (_voxelsPerRadius < 1) _voxelsPerRadius = 1;
+}
+
+void NavMeshSurface::Enabled() {
+    BuildNavMesh();
+}
+
+void NavMeshSurface::Disabled() {
+    if (NavMeshWorld* world = GetScene().FindSystem<NavMeshWorld>()) world->ClearMesh(this);
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    Validated();
+    const auto started = std::chrono::steady_clock::now();
+    Geometry geometry;
+    std::vector<Carve> carves;
+    for (Collider* c : Object().GetComponentsInChildren<Collider>()) {
+        if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->GetComponent<NavMeshObstacle>()) continue;
+        if (c->AttachedRigidBody()) continue;  // moving bodies are not ground
+        if (auto* box = dynamic_cast<BoxCollider*>(c))
+            AppendPaddedBox(*box, _agentRadius + CellSize(), geometry);
+        else
+            c->AppendTriangles(geometry.vertices, geometry.indices);
+    }
+    for (NavMeshObstacle* o : Object().GetComponentsInChildren<NavMeshObstacle>()) {
+        if (!o->IsActiveAndEnabled()) continue;
+        const Transform& t = o->GetTransform();
+        const Vector3 h = o->Size() * 0.5f;
+        Carve carve{};
+        carve.hmin = Math::Infinity;
+        carve.hmax = -Math::Infinity;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+            const float y = t.TransformPoint(o->Center() + h * sign).y;
+            carve.hmin = std::min(carve.hmin, y);
+            carve.hmax = std::max(carve.hmax, y);
+        }
+        // The footprint, as a convex polygon in the x-z plane (upright boxes).
+        const Vector3 corners[4] = {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = t.TransformPoint(o->Center() + h * corners[i]);
+            carve.verts[i * 3] = p.x;
+            carve.verts[i * 3 + 1] = p.y;
+            carve.verts[i * 3 + 2] = p.z;
+        }
+        carves.push_back(carve);
+    }
+    if (geometry.indices.empty()) {
+        Log::Warning(fmt::format("NavMeshSurface '{}' found no walkable geometry to bake", Name()), this);
+        return false;
+    }
+
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = CellSize();
+    cfg.ch = std::max(0.05f, cfg.cs * 0.5f);
+    cfg.walkableSlopeAngle = _agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(_agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(_agentClimb / cfg.ch));
+    cfg.walkableRadius = _voxelsPerRadius;
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    // Small enough that simplified edges do not let agents cut the obstacles' corners.
+    cfg.maxSimplificationError = 0.5f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(geometry.vertices.size());
+    const int ntris = static_cast<int>(geometry.indices.size() / 3);
+    std::vector<float> verts;
+    verts.reserve(static_cast<size_t>(nverts) * 3);
+    for (const Vector3& v : geometry.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += _agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    struct Parts {
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* cset = rcAllocContourSet();
+        rcPolyMesh* pmesh = rcAllocPolyMesh();
+        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+        ~Parts() {
+            rcFreeHeightField(hf);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pmesh);
+            rcFreePolyMeshDetail(dmesh);
+        }
+    } parts;
+    auto fail = [&](const char* stage) {
+        Log::Error(fmt::format("NavMeshSurface '{}' could not bake ({})", Name(), stage), this);
+        return false;
+    };
+    if (!rcCreateHeightfield(&ctx, *parts.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, geometry.indices.data(),
+                            ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, geometry.indices.data(), areas.data(), ntris,
+                              *parts.hf, cfg.walkableClimb))
+        return fail("rasterise");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.hf);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.hf, *parts.chf))
+        return fail("compact");
+    // Recast voxelises surfaces, not solids: obstacles are carved as volumes, before erosion so that
+    // the agent radius is kept clear around them too.
+    for (const Carve& c : carves)
+        rcMarkConvexPolyArea(&ctx, c.verts, 4, c.hmin, c.hmax, RC_NULL_AREA, *parts.chf);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) return fail("erode");
+    if (!rcBuildDistanceField(&ctx, *parts.chf)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *parts.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    if (!rcBuildContours(&ctx, *parts.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.cset))
+        return fail("contours");
+    if (!rcBuildPolyMesh(&ctx, *parts.cset, cfg.maxVertsPerPoly, *parts.pmesh)) return fail("polygons");
+    if (!rcBuildPolyMeshDetail(&ctx, *parts.pmesh, *parts.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *parts.dmesh))
+        return fail("detail");
+    rcPolyMesh& pm = *parts.pmesh;
+    if (pm.npolys == 0) return fail("no walkable polygons");
+    // One area (0) for every walkable polygon; its flag bit is what area masks select.
+    for (int i = 0; i < pm.npolys; ++i) {
+        pm.areas[i] = 0;
+        pm.flags[i] = 1;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pm.verts;
+    params.vertCount = pm.nverts;
+    params.polys = pm.polys;
+    params.polyAreas = pm.areas;
+    params.polyFlags = pm.flags;
+    params.polyCount = pm.npolys;
+    params.nvp = pm.nvp;
+    params.detailMeshes = parts.dmesh->meshes;
+    params.detailVerts = parts.dmesh->verts;
+    params.detailVertsCount = parts.dmesh->nverts;
+    params.detailTris = parts.dmesh->tris;
+    params.detailTriCount = parts.dmesh->ntris;
+    params.walkableHeight = _agentHeight;
+    params.walkableRadius = _agentRadius;
+    params.walkableClimb = _agentClimb;
+    rcVcopy(params.bmin, pm.bmin);
+    rcVcopy(params.bmax, pm.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("detour data");
+    GetScene().System<NavMeshWorld>().SetMesh(data, size, this);
+    _polygonCount = pm.npolys;
+    _lastBakeMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return true;
+}
+
+}  // namespace Engine

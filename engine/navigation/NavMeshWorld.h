@@ -1,0 +1,78 @@
+#pragma once
+// NavMeshWorld: the scene's navigation mesh (baked by a NavMeshSurface) and the Detour crowd its
+// agents walk in, made anew with every scene. Once per frame, in the agents' slot after the
+// routines, the crowd advances and every agent writes its transform.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMesh.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace Engine {
+
+class NavAgent;
+class NavMeshSurface;
+
+class NavMeshWorld final : public SceneSystem {
+public:
+    explicit NavMeshWorld(Scene& scene);
+    ~NavMeshWorld() override;
+
+    bool HasMesh() const { return _mesh != nullptr; }
+    bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask = NavMesh::AllAreas) const;
+    bool SamplePosition(Vector3 position, NavMeshHit& hit, float maxDistance,
+                        int areaMask = NavMesh::AllAreas) const;
+    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const;
+
+    void AgentsStep(float dt) override;
+    void Unloading() override;
+
+    // Takes over a baked mesh (data made by dtCreateNavMeshData); replaces the previous one.
+    void SetMesh(unsigned char* data, int size, const NavMeshSurface* owner);
+    // Drops the mesh if this surface made it.
+    void ClearMesh(const NavMeshSurface* owner);
+
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    // Puts the agent into the crowd if it can be (there is a mesh under it); false otherwise.
+    bool Join(NavAgent& agent);
+
+    // For agents, benchmarks and diagnostics.
+    dtNavMesh* DetourMesh() const { return _mesh.get(); }
+    dtNavMeshQuery* Query() const { return _query.get(); }
+    dtCrowd* Crowd() const { return _crowd.get(); }
+    // The nearest polygon and point near a position (0 when there is none).
+    unsigned int NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask, Vector3* nearest) const;
+
+private:
+    struct FreeMesh {
+        void operator()(dtNavMesh* m) const;
+    };
+    struct FreeQuery {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    struct FreeCrowd {
+        void operator()(dtCrowd* c) const;
+    };
+    void MakeCrowd(int capacity, float maxRadius);
+    void Leave(NavAgent& agent);
+    const dtQueryFilter& Filter(int areaMask) const;
+
+    Scene& _scene;
+    std::unique_ptr<dtNavMesh, FreeMesh> _mesh;
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> _query;
+    std::unique_ptr<dtCrowd, FreeCrowd> _crowd;
+    std::unique_ptr<dtQueryFilter> _filter;
+    const NavMeshSurface* _owner = nullptr;
+    std::vector<NavAgent*> _agents;
+    int _crowdCapacity = 0;
+    float _crowdRadius = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/physics/Collider.h"
+#include "tests/support/SceneTest.h"
+
+using namespace Engine;
+
+namespace {
+
+// A 20 x 20 field with a 4 x 2 x 4 obstacle at the origin, baked at scene load.
+class NavigationTest : public TestSupport::SceneTest {
+protected:
+    void SetUp() override {
+        Load([](Engine::Scene& scene) {
+            SceneObject& field = scene.CreateObject("Field");
+            field.AddComponent<NavMeshSurface>();
+            SceneObject& ground = scene.CreateObject("Ground", &field.GetTransform());
+            ground.GetTransform().SetPosition({0, -0.5f, 0});
+            ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+            SceneObject& rock = scene.CreateObject("Rock", &field.GetTransform());
+            rock.GetTransform().SetPosition({0, 1, 0});
+            rock.AddComponent<BoxCollider>().SetSize({4, 2, 4});
+            rock.AddComponent<NavMeshObstacle>().SetSize({4, 2, 4});
+        });
+    }
+    NavMeshWorld& Nav() { return Scene().System<NavMeshWorld>(); }
+};
+
+}  // namespace
+
+TEST_F(NavigationTest, BakesAtLoadInMilliseconds) {
+    auto* surface = Scene().FindComponent<NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(Nav().HasMesh());
+    EXPECT_GT(surface->PolygonCount(), 0);
+    EXPECT_LT(surface->LastBakeMilliseconds(), 200.0);
+}
+
+TEST_F(NavigationTest, RayThroughObstacleHitsWithNormalTowardCaster) {
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::Raycast({-6, 0, 0}, {6, 0, 0}, hit));
+    EXPECT_TRUE(hit.hit);
+    // The obstacle's face is at x = -2, the agent radius keeps the mesh 0.5 short of it.
+    EXPECT_NEAR(hit.position.x, -2.5f, 0.2f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 0.05f);
+    EXPECT_NEAR(hit.distance, 3.5f, 0.2f);
+}
+
+TEST_F(NavigationTest, ClearRayReportsNoHitTheTargetAndZeroNormal) {
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::Raycast({-6, 0, 5}, {6, 0, 5}, hit));
+    EXPECT_FALSE(hit.hit);
+    EXPECT_EQ(hit.position, Vector3(6, 0, 5));
+    EXPECT_EQ(hit.normal, Vector3(0));
+}
+
+TEST_F(NavigationTest, MeshReachesTheFieldEdge) {
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({9.95f, 0, 9.95f}, hit, 0.2f));
+    EXPECT_NEAR(hit.position.x, 9.95f, 0.06f);
+    EXPECT_NEAR(hit.position.z, 9.95f, 0.06f);
+    // ... and no further.
+    ASSERT_TRUE(NavMesh::SamplePosition({11, 0, 0}, hit, 2.0f));
+    EXPECT_LE(hit.position.x, 10.01f);
+}
+
+TEST_F(NavigationTest, AgentReachesPointBehindObstacleAtItsSpeed) {
+    SceneObject& o = Create("Agent");
+    o.GetTransform().SetPosition({-6, 0, 0});
+    auto& agent = o.AddComponent<NavAgent>();
+    agent.SetSpeed(4);
+    agent.SetAcceleration(100);
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+    float length = 0;
+    for (size_t i = 1; i < path.Corners().size(); ++i)
+        length += Math::Distance(path.Corners()[i - 1], path.Corners()[i]);
+    EXPECT_GT(length, 12.5f);  // it goes around
+
+    float seconds = 0;
+    while (Math::Distance(o.GetTransform().Position(), {6, 0, 0}) > 0.1f && seconds < 10) {
+        Step();
+        seconds += 1.0f / 60.0f;
+    }
+    EXPECT_LT(Math::Distance(o.GetTransform().Position(), {6, 0, 0}), 0.1f);
+    // At its speed: the path length over the speed, give or take the slow-down at the end.
+    EXPECT_GT(seconds, length / 4.0f - 0.1f);
+    EXPECT_LT(seconds, length / 4.0f + 0.8f);
+}
+
+TEST_F(NavigationTest, DestinationOffTheMeshIsReportedOnTheMesh) {
+    auto& agent = Add<NavAgent>("Agent");
+    agent.GetTransform().SetPosition({-6, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({0, 0, 0.5f}));  // inside the obstacle
+    const Vector3 d = agent.Destination();
+    EXPECT_TRUE(std::abs(d.x) >= 2.4f || std::abs(d.z) >= 2.4f) << d.x << " " << d.z;
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition(d, hit, 0.01f));
+}
