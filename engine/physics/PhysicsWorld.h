@@ -16,7 +16,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Ray.h"
 #include "engine/physics/RigidBody.h"
 
 class btDiscreteDynamicsWorld;

@@ -1,7 +1,8 @@
 #pragma once
-// A plane of unit normal n and distance d: the points p with n · p + d = 0.
+// A plane of unit normal n and distance d: the points p with n · p + d = 0. Rays are the math
+// layer's Ray (a direction of any length works; distances are then in units of its length).
 
-#include "engine/physics/Ray.h"
+#include "engine/math/Math.h"
 
 namespace Engine {
 
