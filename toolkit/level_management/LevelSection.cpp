@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Gizmos.h"
 
 namespace Orlemby::LevelManagement {
 
@@ -12,6 +13,11 @@ void LevelSection::Validated() {
         if (Engine::Transform* t = scalable.Get()) t->SetLocalScale(_size);
 }
 
-void LevelSection::DrawGizmos() {}
+void LevelSection::DrawGizmos() {
+    const Engine::Color previous = Engine::Gizmos::GetColor();
+    Engine::Gizmos::SetColor(_gizmosColor);
+    Engine::Gizmos::DrawWireCube(GetTransform().Position(), _size);
+    Engine::Gizmos::SetColor(previous);
+}
 
 }  // namespace Orlemby::LevelManagement

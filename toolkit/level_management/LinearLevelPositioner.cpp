@@ -1,6 +1,8 @@
 #include "toolkit/level_management/LinearLevelPositioner.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Gizmos.h"
+#include "toolkit/enums/AxisExtensions.h"
 
 namespace Orlemby::LevelManagement {
 
@@ -22,6 +24,14 @@ void LinearLevelPositioner::InitializePositioner() {
     _positioner->SetDirection(_direction);
 }
 
-void LinearLevelPositioner::DrawGizmos() {}
+void LinearLevelPositioner::DrawGizmos() {
+    const Engine::Color previous = Engine::Gizmos::GetColor();
+    Engine::Gizmos::SetColor(_gizmoColor);
+    const Engine::Vector3 end = _startPosition + Enums::AxisExtensions::ToVector3(_direction);
+    Engine::Gizmos::DrawSphere(_startPosition, 0.2f);
+    Engine::Gizmos::DrawLine(_startPosition, end);
+    Engine::Gizmos::DrawCube(end, Engine::Vector3(0.1f));
+    Engine::Gizmos::SetColor(previous);
+}
 
 }  // namespace Orlemby::LevelManagement

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Gizmos.h"
 #include "tests/toolkit/level_management/LevelTestSupport.h"
 #include "toolkit/level_management/BoxLinearPositioner.h"
 #include "toolkit/level_management/LevelBuilder.h"
@@ -158,6 +159,35 @@ TEST_F(LevelBuilderTest, FailedBuildKeepsThePreviousInstances) {
     EXPECT_TRUE(builder->Level().empty());
     EXPECT_EQ(Active(), (std::set<LevelSection*>(first.begin(), first.end())));
     EXPECT_EQ(built, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace LevelTests
+
+namespace LevelTests {
+namespace {
+
+TEST_F(LevelTest, GizmosDrawTheBoxAndTheRowStartInTheirColours) {
+    auto& section = Template("A", {2, 3, 4});
+    Engine::Fields::Apply(section, {{"_gizmosColor", Engine::Vector4(1, 0, 0, 1)}});
+    auto& positioner = Add<LinearLevelPositioner>("Row");
+    Engine::Fields::Apply(positioner, {{"_gizmoColor", Engine::Vector4(0, 1, 0, 1)},
+                                       {"_useTransformPosition", false},
+                                       {"_startPosition", Vector3(1, 0, 0)},
+                                       {"_direction", static_cast<int>(Axis::Up)}});
+    Runtime().SetDebugDraw(true);
+    Engine::Gizmos::BeginPass();
+    Engine::Gizmos::SetColor(Engine::Colors::Blue);
+    Runtime().InvokeDrawGizmos();
+    EXPECT_EQ(Engine::Gizmos::GetColor(), Engine::Colors::Blue);
+    Engine::Gizmos::EndPass();
+    const auto& commands = Engine::Gizmos::Commands();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, Engine::GizmoCommand::Kind::WireMesh);
+    EXPECT_EQ(commands[0].color, Engine::Vector4(1, 0, 0, 1));
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(commands[i].color, Engine::Vector4(0, 1, 0, 1));
+    EXPECT_EQ(commands[2].kind, Engine::GizmoCommand::Kind::Line);
+    EXPECT_EQ(commands[2].to, Vector3(1, 1, 0));
 }
 
 }  // namespace
