@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/App.h"
+#include "app/demos/LevelsDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -51,7 +52,10 @@ int RunHeadless(const Options& options) {
     Engine::Screen::SetSize(540, 960);
     Engine::Runtime runtime(settings);
     runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
-    runtime.LoadScene(0);
+    if (options.demo == "levels")
+        runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
+    else
+        runtime.LoadScene(0);
     int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
         runtime.Tick(options.fixedDt);
