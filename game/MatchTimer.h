@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/SeekerState.h"
-#include "game/TextLabel.h"
 
 class MatchTimer : public Engine::Component {
 public:
@@ -25,7 +25,7 @@ private:
     void OnSeekerStateChanged(SeekerState state);
     void ShowContainer(bool show);
 
-    Engine::Ref<ITextLabel> _text;
+    Engine::Ref<Engine::Text> _text;
     Engine::Ref<Engine::SceneObject> _timerTextContainer;
     float _matchSeconds = 30;
     float _remainingSeconds = 0;

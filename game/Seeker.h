@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/SeekerState.h"
-#include "game/TextLabel.h"
 
 class Seeker : public Engine::Component {
 public:
@@ -45,7 +45,7 @@ private:
     Engine::Event<> _onStartCounting;
     Engine::Event<> _onStartSeeking;
     Engine::Event<> _onStopSeeking;
-    Engine::Ref<ITextLabel> _countdownText;
+    Engine::Ref<Engine::Text> _countdownText;
     Engine::Ref<Engine::SceneObject> _messageContainer;
     Engine::Ref<Engine::Transform> _forwardReference;
     Engine::Event<> _onStateChanged;

@@ -12,18 +12,26 @@ using Engine::Fields::Apply;
 
 namespace {
 
-// Records every text written to it.
-class RecordingLabel : public Engine::Component, public ITextLabel {
+// A text label that records what it shows at the end of every frame.
+class RecordingLabel : public Engine::Component {
 public:
-    void SetText(std::string text) override {
-        _text = text;
-        writes.push_back(std::move(text));
+    // The label is made with the recorder, so builders can wire it before the scene runs.
+    static RecordingLabel& Make(Engine::Scene& scene, std::string name) {
+        auto& object = scene.CreateObject(std::move(name));
+        auto& text = object.AddComponent<Engine::Text>();
+        auto& recorder = object.AddComponent<RecordingLabel>();
+        recorder._label = &text;
+        return recorder;
     }
-    const std::string& Text() const override { return _text; }
+    Engine::Text& label() { return *_label; }
+    const std::string& Text() const { return _label->GetText(); }
     std::vector<std::string> writes;
 
+protected:
+    void LateFrame() override { writes.push_back(_label->GetText()); }
+
 private:
-    std::string _text;
+    Engine::Text* _label = nullptr;
 };
 
 class SpineTest : public TestSupport::SceneTest {
@@ -33,11 +41,11 @@ protected:
     void Record(SeekerState s) { states.push_back(s); }
 
     Seeker& MakeSeeker(int countdownSeconds = 3) {
-        label = &Add<RecordingLabel>("Countdown");
+        label = &RecordingLabel::Make(Scene(), "Countdown");
         container = &Create("Message");
         auto& seeker = Add<Seeker>("Seeker");
         Apply(seeker, {{"_countdownSeconds", countdownSeconds},
-                       {"_countdownText", static_cast<Engine::Object*>(label)},
+                       {"_countdownText", static_cast<Engine::Object*>(&label->label())},
                        {"_messageContainer", static_cast<Engine::Object*>(container)}});
         return seeker;
     }
@@ -71,7 +79,7 @@ TEST_F(SpineTest, CountdownWritesThreeTwoOneAndSeeksOnTheFrameThreeSecondsHavePa
     Step(1, 0.5f);
     EXPECT_EQ(seeker.State(), S::Seeking);
     EXPECT_FALSE(container->ActiveSelf());
-    EXPECT_EQ(label->writes.size(), 5u);
+    EXPECT_EQ(label->Text(), "Starting in 1");  // not written on the frame seeking begins
     EXPECT_EQ(states, (std::vector<S>{S::Counting, S::Seeking}));
     EXPECT_EQ(order, (std::vector<std::string>{"counting", "state", "seeking", "state"}));
     Step(3, 0.5f);
@@ -83,7 +91,7 @@ TEST_F(SpineTest, ZeroCountdownSeeksOnTheFirstFrameWithoutText) {
     seeker.StartCountdown();
     Step(1);
     EXPECT_EQ(seeker.State(), S::Seeking);
-    EXPECT_TRUE(label->writes.empty());
+    EXPECT_EQ(label->Text(), "");
 }
 
 TEST_F(SpineTest, StopDuringCountdownKeepsCountingButReleasesActive) {
@@ -131,10 +139,10 @@ TEST_F(SpineTest, RestartAndOvershootAndDestroy) {
 class TimerTest : public SpineTest {
 protected:
     MatchTimer& MakeTimer(float seconds = 30) {
-        timerLabel = &Add<RecordingLabel>("TimerText");
+        timerLabel = &RecordingLabel::Make(Scene(), "TimerText");
         timerContainer = &Create("TimerContainer");
         auto& timer = Add<MatchTimer>("Timer");
-        Apply(timer, {{"_text", static_cast<Engine::Object*>(timerLabel)},
+        Apply(timer, {{"_text", static_cast<Engine::Object*>(&timerLabel->label())},
                       {"_timerTextContainer", static_cast<Engine::Object*>(timerContainer)},
                       {"_matchSeconds", seconds}});
         return timer;
@@ -152,13 +160,13 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
 
     Seeker::OnStaticStateChanged().Invoke(S::Counting);
     Step(1);
-    EXPECT_TRUE(timerLabel->writes.empty());
+    EXPECT_EQ(timerLabel->Text(), "");
 
     Seeker::OnStaticStateChanged().Invoke(S::Seeking);
     EXPECT_TRUE(timerContainer->ActiveSelf());
     EXPECT_FLOAT_EQ(timer->RemainingSeconds(), 30);
     Step(1, 0.5f);
-    EXPECT_EQ(timerLabel->writes.front(), "29");
+    EXPECT_EQ(timerLabel->Text(), "29");  // truncated: never 30
     Seeker::OnStaticStateChanged().Invoke(S::Idle);  // ignored
     Step(58, 0.5f);
     EXPECT_EQ(timerLabel->Text(), "0");
@@ -167,9 +175,8 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
     EXPECT_TRUE(timer->TimeIsUp());
     EXPECT_EQ(timerLabel->Text(), "0");
     EXPECT_FALSE(timerContainer->ActiveSelf());
-    const size_t writes = timerLabel->writes.size();
     Step(3);
-    EXPECT_EQ(timerLabel->writes.size(), writes);
+    EXPECT_EQ(timerLabel->Text(), "0");
 
     // Seeking again restarts the count; TimeIsUp stays.
     Seeker::OnStaticStateChanged().Invoke(S::Seeking);
