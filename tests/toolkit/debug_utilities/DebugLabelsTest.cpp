@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Gui.h"
+#include "tests/support/SceneTest.h"
+#include "toolkit/debug_utilities/DebugLabel.h"
+#include "toolkit/debug_utilities/FpsDisplay.h"
+
+namespace {
+
+using Orlemby::DebugUtilities::DebugLabel;
+using Orlemby::DebugUtilities::FpsDisplay;
+
+class DebugLabelsTest : public TestSupport::SceneTest {
+protected:
+    DebugLabelsTest() : _previous(Engine::Screen::Size()) {
+        Engine::Screen::SetSize(1080, 1920);
+        Runtime().SetRenderPipeline(std::make_shared<Engine::RenderPipeline>());
+    }
+    ~DebugLabelsTest() override { Engine::Screen::SetSize(_previous.x, _previous.y); }
+    // The texts the last GUI pass drew.
+    static std::vector<std::string> Drawn() {
+        std::vector<std::string> out;
+        for (const auto& l : Engine::Gui::Labels()) out.push_back(l.text);
+        return out;
+    }
+
+private:
+    Engine::Vector2Int _previous;
+};
+
+TEST_F(DebugLabelsTest, LabelStripIsTwoPercentHighWithTheFontScaledToTheScreen) {
+    auto& label = Add<DebugLabel>("Debug");
+    EXPECT_EQ(label.LabelRect(), (Engine::Rect{0, 0, 1080, 38}));
+    EXPECT_EQ(label.Style().fontSize, 67);
+    EXPECT_EQ(label.Style().alignment, Engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(label.Style().textColor, Engine::Colors::Black);
+    // Read once: a later resize is not followed.
+    Engine::Screen::SetSize(540, 960);
+    Step(1);
+    EXPECT_EQ(label.LabelRect().width, 1080);
+}
+
+TEST_F(DebugLabelsTest, DebugLabelPrintsUntilClearedAndTheLastOneIsTheInstance) {
+    auto& first = Add<DebugLabel>("First");
+    EXPECT_EQ(DebugLabel::Instance(), &first);
+    Step(1);
+    EXPECT_TRUE(Drawn().empty());  // unset text draws nothing
+    DebugLabel::Instance()->Print("hello");
+    Step(1);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"hello"});
+    DebugLabel::Instance()->Clear();
+    Step(1);
+    EXPECT_TRUE(Drawn().empty());
+
+    auto& second = Add<DebugLabel>("Second");
+    EXPECT_EQ(DebugLabel::Instance(), &second);
+    Scene().Destroy(second.Object());
+    Step(1);
+    EXPECT_EQ(DebugLabel::Instance(), nullptr);
+}
+
+TEST_F(DebugLabelsTest, FrameRateSettlesAndMovesGraduallyOnUnscaledTime) {
+    auto& fps = Add<FpsDisplay>("Fps");
+    Engine::Time::SetTimeScale(0.25f);  // the display ignores the game's time scale
+    Step(200, 1.0f / 60);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"FPS: 60"});
+    Step(5, 1.0f / 30);
+    const int after5 = std::stoi(Drawn().front().substr(5));
+    EXPECT_GT(after5, 40);
+    EXPECT_LT(after5, 60);
+    Step(100, 1.0f / 30);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"FPS: 30"});
+    Engine::Time::SetTimeScale(1);
+    EXPECT_GT(fps.SmoothedDeltaTime(), 0);
+}
+
+}  // namespace
