@@ -142,6 +142,9 @@ bool NavMeshSurface::BuildNavMesh() {
     for (const Vector3& v : geometry.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += _agentHeight;
+    // Span tops round up to whole cells above bmin: this puts the lowest ground just below a cell
+    // boundary, so the mesh lies on it rather than a cell above it.
+    cfg.bmin[1] -= cfg.ch * 0.999f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     struct Parts {

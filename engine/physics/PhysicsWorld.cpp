@@ -724,7 +724,8 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(int mask, QueryTriggerInteraction t) : layerMask(mask), triggers(t) {}
+    OverlapCallback(const btCollisionObject* p, int mask, QueryTriggerInteraction t)
+        : probe(p), layerMask(mask), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, triggers);
     }
@@ -732,12 +733,13 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
         // One side is the probe (no user data), the other the collider met.
-        const bool probeFirst = w0->getCollisionObject()->getUserIndex() == 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
         const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
         if (Collider* c = PhysicsWorld::ColliderAt(other->getCollisionObject(), probeFirst ? i1 : i0))
             if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
+    const btCollisionObject* probe;
     int layerMask;
     QueryTriggerInteraction triggers;
     std::vector<Collider*> found;
@@ -791,7 +793,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback cb(layerMask, triggers);
+    OverlapCallback cb(&probe, layerMask, triggers);
     _impl->world.contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(), [](Collider* a, Collider* b) { return a->_id < b->_id; });
     return cb.found;

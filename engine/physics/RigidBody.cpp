@@ -83,7 +83,7 @@ void RigidBody::SetVelocity(Vector3 v) {
     _velocity = v;
     if (_body) {
         _body->setLinearVelocity(ToBt(v));
-        if (glm::dot(v, v) > 0) _body->activate(true);
+        _body->activate(true);
     }
 }
 
@@ -95,7 +95,7 @@ void RigidBody::SetAngularVelocity(Vector3 w) {
     _angularVelocity = w;
     if (_body) {
         _body->setAngularVelocity(ToBt(w));
-        if (glm::dot(w, w) > 0) _body->activate(true);
+        _body->activate(true);
     }
 }
 

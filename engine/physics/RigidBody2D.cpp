@@ -176,8 +176,9 @@ void CircleCollider2D::VisitFields(FieldVisitor& v) {
 
 // --- PhysicsWorld2D ---
 
-PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
-    : _scene(scene), _world(std::make_unique<b2World>(ToB2(_gravity))) {}
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : _scene(scene) {
+    _world = std::make_unique<b2World>(ToB2(_gravity));
+}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     for (Collider2D* c : std::vector<Collider2D*>(_colliders)) Remove(*c);

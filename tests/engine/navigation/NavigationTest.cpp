@@ -102,3 +102,35 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsReportedOnTheMesh) {
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::SamplePosition(d, hit, 0.01f));
 }
+
+TEST_F(NavigationTest, SwitchedOffAgentStandsAndRejoinsWhereItStands) {
+    SceneObject& o = Create("Agent");
+    o.GetTransform().SetPosition({-6, 0, 5});
+    auto& agent = o.AddComponent<NavAgent>();
+    ASSERT_TRUE(agent.SetDestination({6, 0, 5}));
+    StepSeconds(0.5f);
+    const Vector3 stopped = o.GetTransform().Position();
+    EXPECT_GT(stopped.x, -5.5f);
+    // Walking along +x it turns from +z at its angular speed: 120 degrees a second for half a second.
+    EXPECT_NEAR(Math::Angle(o.GetTransform().Forward(), Vector3(0, 0, 1)), 60.0f, 2.5f);
+    EXPECT_NEAR(stopped.y, 0.0f, 0.01f);  // on the ground, not a cell above it
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    log.Clear();
+    EXPECT_FALSE(agent.SetDestination({6, 0, 5}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    StepSeconds(0.5f);
+    EXPECT_EQ(o.GetTransform().Position(), stopped);
+
+    o.GetTransform().SetPosition({-6, 0, -5});  // moved while off
+    agent.SetEnabled(true);
+    Step();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_NEAR(Math::Distance(o.GetTransform().Position(), {-6, 0, -5}), 0.0f, 0.05f);
+    ASSERT_TRUE(agent.SetDestination({-6, 0, -8}));
+    StepSeconds(2.0f);
+    EXPECT_NEAR(Math::Distance(o.GetTransform().Position(), {-6, 0, -8}), 0.0f, 0.1f);
+    EXPECT_NEAR(agent.RemainingDistance(), 0.0f, 0.1f);
+}

@@ -84,3 +84,113 @@ TEST_F(PhysicsTest, BodyFallsLandsAndReportsGroundContactThenStays) {
     EXPECT_EQ(floorLog.entries[0].other, "Capsule");
     EXPECT_NEAR(floorLog.entries.back().contacts.at(0).normal.y, -1.0f, 1e-3f);
 }
+
+TEST_F(PhysicsTest, SlopeOfSixtyDegreesGivesNormalWithHalfUp) {
+    // A wide box tilted 60 degrees about z; the capsule lands on its face and slides down it.
+    SceneObject& slope = Create("Slope");
+    slope.GetTransform().SetRotation(Math::Euler(0, 0, 60));
+    slope.AddComponent<BoxCollider>().SetSize({40, 1, 10});
+    RigidBody& body = Capsule(slope.GetTransform().Up() * 2.0f);
+    body.SetFreezeRotation(true);
+    auto& log = body.Object().AddComponent<ContactLog>();
+    StepSeconds(1.0f);
+    ASSERT_FALSE(log.entries.empty());
+    for (const auto& e : log.entries)
+        for (const ContactPoint& p : e.contacts) EXPECT_NEAR(p.normal.y, 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TriggerEnteredLeftAndEnteredAgainGivesTwoEnters) {
+    SceneObject& zone = Create("Zone");
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    RigidBody& mover = Capsule({-3, 0, 0}, "Mover");
+    mover.SetIsKinematic(true);
+    auto& moverLog = mover.Object().AddComponent<ContactLog>();
+
+    auto moveTo = [&](float x) {
+        mover.MovePosition({x, 0, 0});
+        Step(2, 0.02f);
+    };
+    moveTo(-1.2f);  // bounds overlap, shapes do not (the capsule's radius is 0.5, the box's half 0.5)
+    EXPECT_EQ(zoneLog.Count("Trigger"), 0);
+    moveTo(0);
+    moveTo(0.1f);  // still inside: no new entry
+    moveTo(3);
+    moveTo(0);
+    EXPECT_EQ(zoneLog.Count("Trigger"), 2);
+    EXPECT_EQ(moverLog.Count("Trigger"), 2);
+    EXPECT_EQ(moverLog.entries.front().other, "Zone");
+    EXPECT_EQ(zoneLog.entries.front().other, "Mover");
+    // Triggers take no part in collision responses or collision hooks.
+    EXPECT_EQ(zoneLog.Count("Enter") + zoneLog.Count("Stay"), 0);
+}
+
+TEST_F(PhysicsTest, KinematicMoveLandsOnItsTargetInOneStep) {
+    RigidBody& body = Capsule({0, 0, 0});
+    body.SetIsKinematic(true);
+    Step(1, 0.02f);
+    body.MovePosition({1, 2, 3});
+    body.MoveRotation(Math::Euler(0, 90, 0));
+    Step(1, 0.02f);
+    EXPECT_EQ(body.Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(body.GetTransform().Position(), Vector3(1, 2, 3));
+    EXPECT_LT(Math::Angle(body.Rotation(), Math::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(PhysicsTest, InterpolationShowsThePoseBetweenTheLastTwoSteps) {
+    RigidBody& smooth = Capsule({0, 0, 0}, "Smooth");
+    RigidBody& plain = Capsule({0, 0, 5}, "Plain");
+    for (RigidBody* b : {&smooth, &plain}) {
+        b->SetUseGravity(false);
+        b->SetVelocity({1, 0, 0});
+    }
+    smooth.SetInterpolation(RigidBodyInterpolation::Interpolate);
+    // Frames of 0.03 s against steps of 0.02 s: after two frames, 3 steps have run and 0.0 s is left;
+    // after three, 4 steps and 0.01 s.
+    Step(3, 0.03f);
+    const float lastStep = smooth.Position().x;
+    EXPECT_NEAR(lastStep, 0.08f, 1e-5f);
+    EXPECT_NEAR(plain.GetTransform().Position().x, 0.08f, 1e-5f);
+    const float shown = smooth.GetTransform().Position().x;
+    EXPECT_GT(shown, 0.06f);
+    EXPECT_LT(shown, lastStep);
+    EXPECT_NEAR(shown, 0.07f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, LayersKeptApartPassThroughEachOther) {
+    Scene().System<PhysicsWorld>().IgnoreLayerCollision(8, 9);
+    Floor().Object().SetLayer(9);
+    RigidBody& ghost = Capsule({0, 2, 0}, "Ghost");
+    ghost.Object().SetLayer(8);
+    auto& ghostLog = ghost.Object().AddComponent<ContactLog>();
+    RigidBody& solid = Capsule({3, 2, 0}, "Solid");
+    StepSeconds(1.5f);
+    EXPECT_LT(ghost.Position().y, -2.0f);
+    EXPECT_TRUE(ghostLog.entries.empty());
+    EXPECT_NEAR(solid.Position().y, 1.0f, 0.05f);
+    EXPECT_TRUE(Scene().System<PhysicsWorld>().GetIgnoreLayerCollision(9, 8));
+
+    // Queries see layers through their mask.
+    RaycastHit hit;
+    auto& world = Scene().System<PhysicsWorld>();
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, Vectors::Down, hit, 10.0f, 1 << 9));
+    EXPECT_EQ(&hit.collider->Object(), Scene().Find("Floor"));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, Vectors::Down, hit, 10.0f, 1 << 3));
+}
+
+TEST_F(PhysicsTest, OverlapSphereAndSphereCastFindColliders) {
+    Floor();
+    Capsule({0, 5, 0}).SetIsKinematic(true);
+    auto& world = Scene().System<PhysicsWorld>();
+    const auto found = world.OverlapSphere({0, 4, 0}, 0.2f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->Object().Name(), "Capsule");
+    EXPECT_TRUE(world.OverlapSphere({5, 3, 5}, 0.5f).empty());
+    RaycastHit hit;
+    ASSERT_TRUE(world.SphereCast({0, 5, -5}, 0.25f, Vectors::Forward, hit, 10.0f));
+    EXPECT_EQ(hit.collider->Object().Name(), "Capsule");
+    EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+}
