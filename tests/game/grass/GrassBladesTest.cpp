@@ -92,3 +92,31 @@ TEST(GrassBladesTest, EmptyAndOversizedFields) {
 }
 
 }  // namespace
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "game/grass/GrassGenerator.h"
+#include "tests/support/SceneTest.h"
+
+namespace {
+
+class GrassGeneratorTest : public TestSupport::SceneTest {};
+
+TEST_F(GrassGeneratorTest, HandsTheGrassMeshToTheFilterAtTheFirstFrame) {
+    for (int width : {20, 0}) {
+        auto& object = Create("Field");
+        auto& filter = object.AddComponent<Engine::MeshFilter>();
+        auto& generator = object.AddComponent<GrassGenerator>();
+        Engine::Fields::Apply(generator, {{"width", width}});
+        EXPECT_EQ(filter.Mesh(), nullptr);
+        Step(1);
+        ASSERT_NE(filter.Mesh(), nullptr);
+        EXPECT_EQ(filter.Mesh()->Name(), "Grass");
+        EXPECT_EQ(filter.Mesh()->VertexCount(), width == 0 ? 0 : 14400);
+        EXPECT_EQ(filter.Mesh()->IndexCount(), width == 0 ? 0 : 21600);
+        EXPECT_EQ(filter.Mesh()->SubMeshCount(), 1);
+        EXPECT_EQ(filter.Mesh()->Normals().size(), width == 0 ? 0u : 14400u);
+    }
+}
+
+}  // namespace
