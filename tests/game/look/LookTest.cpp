@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/LookAt.h"
+#include "game/OffscreenTargetIndicator.h"
+#include "tests/support/SceneTest.h"
+
+namespace {
+
+using Engine::Vector3;
+using Engine::Fields::Apply;
+
+class LookTest : public TestSupport::SceneTest {
+protected:
+    LookTest() : _previous(Engine::Screen::Size()) { Engine::Screen::SetSize(400, 800); }
+    ~LookTest() override { Engine::Screen::SetSize(_previous.x, _previous.y); }
+
+    // An orthographic main camera looking along +z at x 0..20, y 0..40: 20 pixels a unit, and
+    // no rotation, so that a point on the screen's edge projects to exactly 0.
+    Engine::Camera& MakeCamera() {
+        auto& object = Create("Main Camera");
+        object.SetTag("MainCamera");
+        object.GetTransform().SetPosition({10, 20, -10});
+        auto& camera = object.AddComponent<Engine::Camera>();
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(20);
+        return camera;
+    }
+
+private:
+    Engine::Vector2Int _previous;
+};
+
+TEST_F(LookTest, LabelTurnsToFaceTheMainCamera) {
+    MakeCamera();
+    auto& label = Add<LookAt>("Label");
+    label.GetTransform().SetPosition({10, 20, 0});
+    Step(1);
+    EXPECT_NEAR(glm::distance(label.GetTransform().Forward(), Vector3(0, 0, -1)), 0, 1e-4f);
+}
+
+TEST_F(LookTest, ArrowShowsAtTheEdgeTowardAnOffScreenTarget) {
+    auto& camera = MakeCamera();
+    auto& canvas = Create("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    auto& arrow = Create("Arrow", &canvas.GetTransform());
+    auto& pointer = arrow.AddComponent<Engine::RectTransform>();
+    auto& target = Create("Target");
+    auto& indicator = Add<OffscreenTargetIndicator>("Indicator");
+    Apply(indicator, {{"_mainCamera", static_cast<Engine::Object*>(&camera)},
+                      {"_target", static_cast<Engine::Object*>(&target.GetTransform())},
+                      {"_pointer", static_cast<Engine::Object*>(&pointer)}});
+
+    struct Case {
+        Vector3 world;
+        bool shown;
+        Vector3 pointerAt;
+    };
+    const Case cases[] = {
+        {{10, 20, 0}, false, {}},            // the centre
+        {{0, 20, 0}, true, {0, 400, 0}},     // exactly on the left edge counts as off screen
+        {{10, 0, 0}, true, {200, 0, 0}},     // the bottom edge
+        {{30, 50, 0}, true, {400, 800, 0}},  // beyond the top right corner: clamped to it
+        {{19.9f, 39.9f, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        target.GetTransform().SetPosition(c.world);
+        Step(1);
+        EXPECT_EQ(arrow.ActiveSelf(), c.shown) << c.world.x << "," << c.world.y;
+        if (!c.shown) continue;
+        EXPECT_NEAR(glm::distance(pointer.GetTransform().Position(), c.pointerAt), 0, 1e-3f);
+        // The arrow's up points from the screen's centre toward the target.
+        const Vector3 away = glm::normalize(c.pointerAt - Vector3(200, 400, 0));
+        EXPECT_NEAR(glm::distance(pointer.GetTransform().Up(), away), 0, 1e-4f);
+    }
+
+    // A destroyed target hides the arrow.
+    target.GetTransform().SetPosition({0, 20, 0});
+    Step(1);
+    Scene().Destroy(target);
+    Step(2);
+    EXPECT_FALSE(arrow.ActiveSelf());
+}
+
+}  // namespace
