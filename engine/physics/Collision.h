@@ -43,6 +43,11 @@ public:
     Vector3 Impulse() const { return _impulse; }
 
 private:
+    friend class PhysicsWorld;
+    struct EmptyTag {};
+    static EmptyTag Empty() { return {}; }
+    explicit Collision(EmptyTag) : _other(nullptr), _relativeVelocity(0), _impulse(0) {}
+
     Collider* _other;
     std::vector<ContactPoint> _contacts;
     Vector3 _relativeVelocity;

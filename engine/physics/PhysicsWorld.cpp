@@ -112,8 +112,10 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
-    std::vector<PairKey> previousContacts, previousTriggers;
+    std::vector<PairKey> previousContacts, currentContacts, previousTriggers;
     std::vector<Touching> touching;
+    // Handed to the hooks; reused so that a step allocates nothing once warm.
+    Collision forA{Collision::Empty()}, forB{Collision::Empty()};
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;
 };
 
@@ -547,8 +549,9 @@ void PhysicsWorld::AgentsStep(float dt) {
 void PhysicsWorld::Unloading() {}
 
 void PhysicsWorld::SendContacts() {
+    // Entries (and their point lists) are reused from step to step.
     auto& touching = _impl->touching;
-    touching.clear();
+    size_t count = 0;
     btDispatcher& dispatcher = _impl->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -562,58 +565,76 @@ void PhysicsWorld::SendContacts() {
         const RigidBody* rb = BodyOf(ob);
         // Reports need one body that the solver moves.
         if (!(ra && !ra->_isKinematic) && !(rb && !rb->_isKinematic)) continue;
-        Collider* ca = nullptr;
-        Collider* cb = nullptr;
         Impl::Touching* entry = nullptr;
+        bool flip = false;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > kContactOffset) continue;
             if (!entry) {
-                ca = ColliderAt(oa, p.m_index0);
-                cb = ColliderAt(ob, p.m_index1);
+                Collider* ca = ColliderAt(oa, p.m_index0);
+                Collider* cb = ColliderAt(ob, p.m_index1);
                 if (!ca || !cb) break;
-                bool swap = cb->_id < ca->_id;
-                if (swap) std::swap(ca, cb);
-                Impl::PairKey key{ca->_id, cb->_id};
-                auto found = std::find_if(touching.begin(), touching.end(),
-                                          [&](const Impl::Touching& t) { return t.key == key; });
-                if (found == touching.end()) {
-                    touching.push_back({key, ca, cb, {}, Vector3{0}});
-                    found = touching.end() - 1;
-                }
-                entry = &*found;
-                if (swap) std::swap(ca, cb);  // back to manifold order for the normals below
+                flip = cb->_id < ca->_id;
+                if (flip) std::swap(ca, cb);
+                if (count == touching.size()) touching.emplace_back();
+                entry = &touching[count++];
+                entry->key = {ca->_id, cb->_id};
+                entry->a = ca;
+                entry->b = cb;
+                entry->points.clear();
+                entry->impulseOnA = Vector3{0};
             }
             // m_normalWorldOnB points from B toward A.
-            Vector3 normal = FromBt(p.m_normalWorldOnB);
-            if (entry->a != ca) normal = -normal;
+            const Vector3 normal = flip ? -FromBt(p.m_normalWorldOnB) : FromBt(p.m_normalWorldOnB);
             const Vector3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
             entry->points.push_back({point, normal, p.getDistance()});
             entry->impulseOnA += normal * p.getAppliedImpulse();
         }
     }
-    std::sort(touching.begin(), touching.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    std::sort(touching.begin(), touching.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const auto& x, const auto& y) { return x.key < y.key; });
+    // A compound body meets another object through one manifold per child: one pair per collider pair.
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (kept > 0 && touching[kept - 1].key == touching[i].key) {
+            auto& into = touching[kept - 1];
+            into.points.insert(into.points.end(), touching[i].points.begin(), touching[i].points.end());
+            into.impulseOnA += touching[i].impulseOnA;
+            continue;
+        }
+        if (kept != i) std::swap(touching[kept], touching[i]);
+        ++kept;
+    }
+    count = kept;
 
-    std::vector<Impl::PairKey> current;
-    current.reserve(touching.size());
-    for (const auto& t : touching) current.push_back(t.key);
-    const std::vector<Impl::PairKey> previous = std::exchange(_impl->previousContacts, current);
-    if (touching.empty()) return;
+    auto& previous = _impl->previousContacts;
+    auto& current = _impl->currentContacts;
+    current.clear();
+    for (size_t i = 0; i < count; ++i) current.push_back(touching[i].key);
+    std::swap(previous, current);  // previous now holds this step's pairs, current the last step's
+    if (count == 0) return;
 
-    // Hooks may switch colliders off; deliver from a snapshot guarded by life tokens.
-    const std::vector<Impl::Touching> snapshot = touching;
-    for (const auto& t : snapshot) {
-        const bool stay = std::binary_search(previous.begin(), previous.end(), t.key);
+    Collision& forA = _impl->forA;
+    Collision& forB = _impl->forB;
+    for (size_t i = 0; i < count; ++i) {
+        const Impl::Touching& t = touching[i];
+        const bool stay = std::binary_search(current.begin(), current.end(), t.key);
         auto lifeA = t.a->Life();
         auto lifeB = t.b->Life();
         const RigidBody* bodyA = t.a->AttachedRigidBody();
         const RigidBody* bodyB = t.b->AttachedRigidBody();
         const Vector3 va = bodyA ? bodyA->Velocity() : Vector3{0};
         const Vector3 vb = bodyB ? bodyB->Velocity() : Vector3{0};
-        std::vector<ContactPoint> flipped = t.points;
-        for (auto& p : flipped) p.normal = -p.normal;
-        const Collision forA(*t.b, t.points, va - vb, t.impulseOnA);
-        const Collision forB(*t.a, std::move(flipped), vb - va, -t.impulseOnA);
+        forA._other = t.b;
+        forA._contacts.assign(t.points.begin(), t.points.end());
+        forA._relativeVelocity = va - vb;
+        forA._impulse = t.impulseOnA;
+        forB._other = t.a;
+        forB._contacts.assign(t.points.begin(), t.points.end());
+        for (auto& p : forB._contacts) p.normal = -p.normal;
+        forB._relativeVelocity = vb - va;
+        forB._impulse = -t.impulseOnA;
+        // Hooks may switch colliders off or ask for destruction; the life tokens tell.
         auto deliver = [stay](Collider& receiver, const Collision& c) {
             const Receivers r = ReceiversOf(receiver);
             for (SceneObject* o : {r.first, r.second}) {

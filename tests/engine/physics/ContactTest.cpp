@@ -108,16 +108,17 @@ TEST_F(PhysicsTest, TriggerEnteredLeftAndEnteredAgainGivesTwoEnters) {
     mover.SetIsKinematic(true);
     auto& moverLog = mover.Object().AddComponent<ContactLog>();
 
-    auto moveTo = [&](float x) {
-        mover.MovePosition({x, 0, 0});
+    auto moveTo = [&](Vector3 p) {
+        mover.MovePosition(p);
         Step(2, 0.02f);
     };
-    moveTo(-1.2f);  // bounds overlap, shapes do not (the capsule's radius is 0.5, the box's half 0.5)
+    // Off the box's corner: the bounding boxes overlap, the shapes are 0.07 apart.
+    moveTo({-0.9f, 0, -0.9f});
     EXPECT_EQ(zoneLog.Count("Trigger"), 0);
-    moveTo(0);
-    moveTo(0.1f);  // still inside: no new entry
-    moveTo(3);
-    moveTo(0);
+    moveTo({0, 0, 0});
+    moveTo({0.1f, 0, 0});  // still inside: no new entry
+    moveTo({3, 0, 0});
+    moveTo({0, 0, 0});
     EXPECT_EQ(zoneLog.Count("Trigger"), 2);
     EXPECT_EQ(moverLog.Count("Trigger"), 2);
     EXPECT_EQ(moverLog.entries.front().other, "Zone");
