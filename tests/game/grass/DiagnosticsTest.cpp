@@ -75,3 +75,84 @@ TEST_F(DumperTest, PeriodicCopiesPauseAtLeastAHundredthOfASecond) {
 }
 
 }  // namespace
+
+#include "engine/core/Transform.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/Material.h"
+#include "game/grass/OnHoleTest.h"
+#include "game/grass/RaycastTest.h"
+#include "game/grass/TextureCopier.h"
+
+namespace {
+
+class ProbeTest : public GrassTest::GrassSceneTest {
+protected:
+    ProbeTest() { Runtime().SetDebugDraw(true); }
+    // The colours of the solid spheres of the last gizmo pass.
+    static std::vector<Engine::Color> Spheres() {
+        std::vector<Engine::Color> out;
+        for (const auto& c : Engine::Gizmos::Commands())
+            if (c.kind == Engine::GizmoCommand::Kind::Mesh) out.push_back(c.color);
+        return out;
+    }
+};
+
+TEST_F(ProbeTest, HoleProbeShowsRedOnAHoleAndBlueInGrassWithinItsFirstCheck) {
+    OnHoleTest* onHole = nullptr;
+    OnHoleTest* inGrass = nullptr;
+    LoadField(GrassTest::FieldSettings(), [&](Engine::Scene& scene, GrassField::Rig& r) {
+        for (auto [probe, at] : {std::pair{&onHole, Engine::Vector3(12, 0, 6)}, {&inGrass, {4, 0, 6}}}) {
+            auto& object = scene.CreateObject("Probe");
+            object.GetTransform().SetPosition(at);
+            *probe = &object.AddComponent<OnHoleTest>();
+            Apply(**probe, {{"grassManager", static_cast<Engine::Object*>(r.manager)}});
+        }
+    });
+    StepSeconds(0.76f, 0.02f);
+    EXPECT_FALSE(onHole->OnHole());
+    EXPECT_TRUE(inGrass->OnHole());
+    EXPECT_EQ(Spheres(), (std::vector<Engine::Color>{Engine::Colors::Red, Engine::Colors::Blue}));
+}
+
+TEST_F(ProbeTest, RayProbeDrawsTheRayAndWhatItMet) {
+    // Off any navigation mesh the cast is stopped where it starts.
+    auto& probe = Add<RaycastTest>("Ray");
+    Apply(probe, {{"ray", Engine::Vector3(3, 0, 0)}});
+    Step(2);
+    ASSERT_TRUE(probe.Hit().hit);
+    using namespace Engine::Colors;
+    EXPECT_EQ(Spheres(), (std::vector<Engine::Color>{Green, Green, Red, Yellow}));
+}
+
+TEST_F(ProbeTest, SpaceCopiesTheBlockAndLogsItsFirstTexel) {
+    auto source = std::make_shared<Engine::Texture2D>(8, 8);
+    source->SetPixel(2, 3, {1, 0, 1, 1});
+    auto material = std::make_shared<Engine::Material>("Unlit/Texture");
+    auto& copier = Add<TextureCopier>("Copier");
+    Apply(copier, {{"source", std::static_pointer_cast<Engine::Asset>(source)},
+                   {"copyStartPos", Engine::Vector2Int{2, 3}},
+                   {"copySize", Engine::Vector2Int{4, 2}},
+                   {"targetMat", std::static_pointer_cast<Engine::Asset>(material)},
+                   {"readTestTextureSize", 16}});
+    Step(1);
+    ASSERT_NE(copier.Dest(), nullptr);
+    EXPECT_EQ(copier.Dest()->Size(), Engine::Vector2Int(4, 2));
+    EXPECT_EQ(material->MainTexture(), copier.TexturePerformanceTest());
+    EXPECT_EQ(copier.TexturePerformanceTest()->Size(), Engine::Vector2Int(16, 16));
+
+    Input().Tap(Engine::KeyCode::Space);
+    Step(1);
+    EXPECT_EQ(copier.Dest()->GetPixel(0, 0), Engine::Color(1, 0, 1, 1));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "pixel color: RGBA(1.000, 0.000, 1.000, 1.000)"));
+
+    Input().Tap(Engine::KeyCode::R);
+    Step(1);
+    const auto infos = log.Messages(Engine::LogLevel::Info);
+    EXPECT_EQ(infos.back().rfind("Read time: ", 0), 0u);
+
+    // A block reaching past the source is refused.
+    copier.CopyTo(*copier.Dest(), 6, 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+}
+
+}  // namespace
