@@ -1,5 +1,7 @@
 #include "toolkit/level_management/LevelBuilder.h"
 
+#include <stdexcept>
+
 namespace Orlemby::LevelManagement {
 
 void LevelBuilder::Created() {
@@ -8,6 +10,9 @@ void LevelBuilder::Created() {
 }
 
 void LevelBuilder::Build(int levelIndex) {
+    // Refused before anything changes, rather than failing halfway through the build.
+    if (!_world) throw std::logic_error("LevelBuilder has no World to build from");
+    if (!_levelPositioner) throw std::logic_error("LevelBuilder needs an ILevelPositioner on its object");
     _sectionTemplates.clear();
     _level.clear();
     _world->GetLevelNonAlloc(levelIndex, _sectionTemplates);

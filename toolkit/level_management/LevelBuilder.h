@@ -29,8 +29,9 @@ public:
     // The current instances in level order (empty before the first build).
     const SectionList& Level() const { return _level; }
 
-    // Needs a world and a positioner. An error of the world ends the build before anything is
-    // disposed: Level() is then empty, the previous instances stay, OnLevelBuilt is not raised.
+    // Without a world or a positioner it throws std::logic_error and changes nothing. An error of
+    // the world ends the build before anything is disposed: Level() is then empty, the previous
+    // instances stay, OnLevelBuilt is not raised.
     void Build(int levelIndex);
 
 protected:

@@ -1,5 +1,7 @@
 #include "toolkit/level_management/LinearLevelPositioner.h"
 
+#include <stdexcept>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Gizmos.h"
 #include "toolkit/enums/AxisExtensions.h"
@@ -11,6 +13,13 @@ void LinearLevelPositioner::Frame() {
 }
 
 void LinearLevelPositioner::Place(const SectionList& sections) {
+    // An unset start or end section would otherwise be dereferenced while arranging.
+    if (_prependLevelSectionInstance && !_startSection)
+        throw std::invalid_argument("LinearLevelPositioner: the start section is not set");
+    if (_appendLevelSectionInstance && !_endSection)
+        throw std::invalid_argument("LinearLevelPositioner: the end section is not set");
+    for (const LevelSection* section : sections)
+        if (!section) throw std::invalid_argument("LinearLevelPositioner: a section to place is not set");
     InitializePositioner();
     _sections.assign(sections.begin(), sections.end());
     if (_prependLevelSectionInstance) _sections.insert(_sections.begin(), _startSection.Get());

@@ -30,8 +30,8 @@ public:
     Enums::Axis Direction() const { return _direction; }
     void SetDirection(Enums::Axis value) { _direction = value; }
 
-    // The caller's list is not changed. The start and end sections must be set when their
-    // flags are on.
+    // The caller's list is not changed. An unset section (the start or end section when its
+    // flag is on) throws std::invalid_argument before anything moves.
     void Place(const SectionList& sections) override;
 
 protected:

@@ -159,6 +159,15 @@ TEST_F(LevelBuilderTest, FailedBuildKeepsThePreviousInstances) {
     EXPECT_TRUE(builder->Level().empty());
     EXPECT_EQ(Active(), (std::set<LevelSection*>(first.begin(), first.end())));
     EXPECT_EQ(built, std::vector<int>{0});
+
+    // Missing pieces are refused up front instead of being dereferenced.
+    builder->SetWorld(nullptr);
+    EXPECT_THROW(builder->Build(0), std::logic_error);
+    auto& positioner = *Scene().FindComponent<LinearLevelPositioner>();
+    Engine::Fields::Apply(positioner, {{"_startSection", static_cast<Engine::Object*>(nullptr)}});
+    EXPECT_THROW(positioner.Place(first), std::invalid_argument);
+    EXPECT_THROW(positioner.Place(SectionList{nullptr}), std::invalid_argument);
+    EXPECT_EQ(Active(), (std::set<LevelSection*>(first.begin(), first.end())));
 }
 
 }  // namespace
