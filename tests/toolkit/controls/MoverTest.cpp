@@ -198,6 +198,16 @@ TEST_F(MoverTest, FailedProjectionsWarnAndKeepTheLastGoodPixel) {
                      "Can't project PreviousPixelPos on _movementPlane, are you casting parallel lines?"));
 }
 
+TEST_F(MoverTest, FailedSnapWarnsAndKeepsTheOffset) {
+    Build(Body::None, {{"_snapToFinger", true}}, true);
+    Input().PointerDown({50, 150});
+    Step();
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning,
+                     "Can't project PreviousPixelPos on _movementPlane, are you casting parallel lines?"));
+    ExpectNear(Position(), {1, 0.5f, 2});
+}
+
 // A baked 20 x 20 field, a camera looking down at it and an agent with a target marker.
 class AgentMoverTest : public TestSupport::SceneTest {
 protected:

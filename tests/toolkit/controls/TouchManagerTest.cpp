@@ -153,6 +153,16 @@ TEST_F(TouchFixture, PressOverUiIgnoredUnlessAllowed) {
     EXPECT_THAT(Take(), ElementsAre("Began", "down", "touch"));
 }
 
+TEST_F(TouchFixture, WithoutAnyCameraPressesAreAConfigurationError) {
+    auto& touch = Add<Orlemby::Controls::TouchManager>("Touch");
+    recorder = &touch.Object().AddComponent<Recorder>();
+    Input().PointerDown({50, 50});
+    Step();
+    EXPECT_EQ(touch.Camera(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
 TEST_F(TouchFixture, DebugDrawShowsInputRegionAtNearPlane) {
     Build({{"_drawGizmos", true}, {"_topMargin", 0.1f}, {"_bottomMargin", 0.2f}, {"_leftMargin", 0.3f}});
     Runtime().SetDebugDraw(true);
