@@ -76,6 +76,7 @@ void SimpleCharacterController::Stop() {
 }
 
 void SimpleCharacterController::Teleport(Vector3 position, Vector3 direction, bool resetVelocity) {
+    if (!_rb) return;  // reported at Created
     Engine::RigidBody& body = *_rb;
     body.SetPosition(position);
     _targetDirection = Math::Normalize(direction);
@@ -93,6 +94,7 @@ float Rate(float speed, float seconds, float dt) {
 }  // namespace
 
 void SimpleCharacterController::PhysicsStep() {
+    if (!_rb) return;  // reported at Created
     Engine::RigidBody& body = *_rb;
     const float dt = Engine::Time::DeltaTime();
 

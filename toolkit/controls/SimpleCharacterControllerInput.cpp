@@ -47,7 +47,12 @@ Vector3 SimpleCharacterControllerInput::TargetOffset() const {
     return _target->Position() - GetTransform().Position();
 }
 
+bool SimpleCharacterControllerInput::Configured() const {
+    return _target && _controller && _inputPlaneOrigin;
+}
+
 void SimpleCharacterControllerInput::TouchDown() {
+    if (!Configured()) return;  // reported at Created
     _target->SetLocalPosition(Math::Normalize(TargetOffset()));
     // Full speed toward the target at once, whatever _startMovingOnTouchDown says.
     _controller->Move(TargetOffset(), 1);
@@ -55,6 +60,7 @@ void SimpleCharacterControllerInput::TouchDown() {
 }
 
 void SimpleCharacterControllerInput::TouchMoved() {
+    if (!Configured()) return;
     const Controls::TouchManager& manager = *TouchManager();
     const Engine::Plane plane(_inputPlaneOrigin->Up(), _inputPlaneOrigin->Position());
     const Vector2 previous = manager.PreviousPixelPos();
@@ -91,6 +97,7 @@ void SimpleCharacterControllerInput::TouchMoved() {
 }
 
 void SimpleCharacterControllerInput::TouchUp() {
+    if (!Configured()) return;
     _target->Object().SetActive(false);
     if (_stopOnTouchUp) _controller->Stop();
 }

@@ -26,6 +26,7 @@ protected:
 
 private:
     Engine::Vector3 TargetOffset() const;
+    bool Configured() const;
 
     Engine::Ref<Engine::Transform> _inputPlaneOrigin;
     bool _stopOnTouchUp = true;

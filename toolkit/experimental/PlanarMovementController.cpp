@@ -43,6 +43,7 @@ bool PlanarMovementController::Project(Vector2 pixel, Vector3& result) const {
 }
 
 void PlanarMovementController::TouchDown() {
+    if (!_plane) return;  // reported at Created
     const Vector2 current = TouchManager()->CurrentPixelPosition();
     if (_snapToFinger) {
         Vector3 point;
@@ -57,6 +58,7 @@ void PlanarMovementController::TouchDown() {
 }
 
 void PlanarMovementController::TouchMoved() {
+    if (!_plane) return;
     const Vector2 current = TouchManager()->CurrentPixelPosition();
     Vector3 a, b;
     if (!Project(_previousPixelPos, a)) {

@@ -240,6 +240,8 @@ TEST_F(ControllerTest, AuthoredMaterialIsKept) {
 TEST_F(ControllerTest, WithoutBodyIsAConfigurationError) {
     Create("Broken").AddComponent<SimpleCharacterController>();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    PhysicsSteps(2);  // and nothing worse afterwards
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
 }
 
 TEST_F(ControllerTest, TeleportMovesBodyAndResetsVelocity) {

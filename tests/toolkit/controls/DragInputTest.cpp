@@ -171,6 +171,14 @@ TEST_F(DragTest, DisablingMidDragStops) {
     EXPECT_EQ(target->LocalPosition(), before);
 }
 
+TEST_F(DragTest, MissingTargetIsReportedOnceAndTouchesAreIgnored) {
+    Build({{"_target", static_cast<Engine::Object*>(nullptr)}});
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    Input().PointerDown({50, 100}).NextFrame().PointerMove({60, 100}).NextFrame().PointerUp();
+    Steps(3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+}
+
 TEST_F(DragTest, FailedProjectionsWarnAndDropTheMove) {
     // A level camera: pixels above the middle see no ground.
     Build({}, true);
