@@ -23,8 +23,8 @@ public:
 
     Engine::Event<T*>& OnPooled() override { return PoolProxy().OnPooled(); }
     Engine::Event<T*>& OnReturned() override { return PoolProxy().OnReturned(); }
-    const IdentitySet<T>& Pooled() const override { return PoolProxy().Pooled(); }
-    const IdentitySet<T>& Returned() const override { return PoolProxy().Returned(); }
+    PoolItems<T> Pooled() const override { return PoolProxy().Pooled(); }
+    PoolItems<T> Returned() const override { return PoolProxy().Returned(); }
     T* Get() override { return PoolProxy().Get(); }
     using IObjectPool<T>::Return;
     void Return(T* item) override { PoolProxy().Return(item); }

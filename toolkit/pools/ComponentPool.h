@@ -26,7 +26,7 @@ public:
     // Clones go into the active scene. Throws std::invalid_argument for a null template.
     ComponentPool(T* templateComponent, bool disableReturnedObjects, bool enablePooledObjects,
                   bool displayWarnings)
-        : _pool([this] { return Make(); }, displayWarnings, [this](const T* item) { return Forget(item); }),
+        : _pool([this] { return Make(); }, displayWarnings, [this](const T* item) { return IsGone(item); }),
           _template(templateComponent) {
         if (!templateComponent) throw std::invalid_argument("Invalid template reference.");
         _pool.OnPooled().Add([this, enablePooledObjects](T* item) {
@@ -43,8 +43,8 @@ public:
 
     Engine::Event<T*>& OnPooled() override { return _pool.OnPooled(); }
     Engine::Event<T*>& OnReturned() override { return _pool.OnReturned(); }
-    const IdentitySet<T>& Pooled() const override { return _pool.Pooled(); }
-    const IdentitySet<T>& Returned() const override { return _pool.Returned(); }
+    PoolItems<T> Pooled() const override { return _pool.Pooled(); }
+    PoolItems<T> Returned() const override { return _pool.Returned(); }
     T* Get() override { return _pool.Get(); }
     using IObjectPool<T>::Return;
     void Return(T* item) override { _pool.Return(item); }
@@ -67,7 +67,7 @@ private:
         return it != _lives.end() && it->second->alive;
     }
 
-    bool Forget(const T* item) {
+    bool IsGone(const T* item) {
         const auto it = _lives.find(item);
         if (it == _lives.end() || it->second->alive) return false;
         _lives.erase(it);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "toolkit/pools/IdentitySet.h"
+#include "toolkit/pools/PoolItems.h"
 
 namespace Orlemby::Pools {
 
@@ -21,8 +21,8 @@ public:
     virtual Engine::Event<T*>& OnPooled() = 0;
     virtual Engine::Event<T*>& OnReturned() = 0;
     // Live views: handed out and not yet returned / waiting in the pool.
-    virtual const IdentitySet<T>& Pooled() const = 0;
-    virtual const IdentitySet<T>& Returned() const = 0;
+    virtual PoolItems<T> Pooled() const = 0;
+    virtual PoolItems<T> Returned() const = 0;
 
     virtual T* Get() = 0;
     virtual void Return(T* item) = 0;

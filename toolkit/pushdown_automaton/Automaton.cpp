@@ -14,6 +14,7 @@ Automaton::Automaton(IState* initialState, std::shared_ptr<const ITransitionTabl
     if (!_initialState) throw std::invalid_argument("Invalid initialState reference.");
     if (!_table) throw std::invalid_argument("Invalid transitionTable reference.");
     if (!_stack) throw std::invalid_argument("Invalid stack reference.");
+    _ring = dynamic_cast<DropOutStack*>(_stack.get());
     Reset();
 }
 
@@ -24,21 +25,67 @@ void Automaton::Reset() {
 
 void Automaton::SetCurrent(IState* state) {
     _currentState = state;
-    if (!_table->TryGetTransitions(state, _currentTransitions)) _currentTransitions = {};
+    _currentSteps = StepsOf(state);
+}
+
+std::span<const Automaton::Step> Automaton::StepsOf(const IState* state) {
+    constexpr size_t kKeptStates = 16;
+    for (const auto& [known, steps] : _knownSteps)
+        if (known == state) return steps;
+    TransitionList list;
+    if (!_table->TryGetTransitions(state, list)) list = {};
+    if (_knownSteps.size() < kKeptStates) {
+        if (_knownSteps.empty()) _knownSteps.reserve(kKeptStates);
+        auto& steps = _knownSteps.emplace_back(state, std::vector<Step>()).second;
+        Compile(list, steps);
+        return steps;
+    }
+    Compile(list, _otherSteps);
+    return _otherSteps;
+}
+
+void Automaton::Compile(TransitionList list, std::vector<Step>& steps) {
+    steps.clear();
+    for (const auto& transition : list) {
+        Step step;
+        if (const auto* own = dynamic_cast<const Transition*>(transition.get())) {
+            step.first = own->_conditions.data();
+            step.last = own->_conditions.data() + own->_conditions.size();
+            step.hasTarget = own->_hasTarget;
+            step.target = own->_target;
+        } else {
+            step.other = transition.get();
+        }
+        steps.push_back(step);
+    }
 }
 
 void Automaton::Tick() {
     IState* next = nullptr;
-    for (const auto& transition : _currentTransitions) {
-        if (!transition->IsValid()) continue;
-        IState* target = nullptr;
-        if (transition->TryGetTarget(target)) {
+    for (const Step& step : _currentSteps) {
+        IState* target = step.target;
+        bool hasTarget = step.hasTarget;
+        if (!step.other) {
+            if (!Transition::AllHold(step.first, step.last)) continue;
+        } else {
+            if (!step.other->IsValid()) continue;
+            hasTarget = step.other->TryGetTarget(target);
+        }
+        if (hasTarget) {
             if (!target) continue;  // a foreign transition without a state: never move to nothing
-            _stack->Push(_currentState);
+            if (_ring)
+                _ring->Push(_currentState);
+            else
+                _stack->Push(_currentState);
             next = target;
             break;
         }
-        if (_stack->Count() > 0) {
+        if (_ring) {
+            if (_ring->Count() > 0) {
+                next = _ring->Pop();
+                break;
+            }
+        } else if (_stack->Count() > 0) {
             next = _stack->Pop();
             break;
         }

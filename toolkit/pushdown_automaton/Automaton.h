@@ -3,10 +3,14 @@
 // its owner calls Tick(): at most one transition, then one OnTick of the current state.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "toolkit/pushdown_automaton/DropOutStack.h"
 #include "toolkit/pushdown_automaton/IStateStack.h"
 #include "toolkit/pushdown_automaton/ITransitionTable.h"
+#include "toolkit/pushdown_automaton/Transition.h"
 
 namespace Orlemby::PushdownAutomaton {
 
@@ -33,7 +37,19 @@ public:
     bool TryGetPreviousState(IState*& result) const;
 
 private:
+    // One transition of the current state. The toolkit's own Transition is flattened into its
+    // guards and target, so a tick walks one array instead of chasing each transition object.
+    struct Step {
+        const Condition* first = nullptr;
+        const Condition* last = nullptr;
+        IState* target = nullptr;
+        bool hasTarget = false;
+        const ITransition* other = nullptr;  // any other ITransition, asked through its interface
+    };
+
     void SetCurrent(IState* state);
+    std::span<const Step> StepsOf(const IState* state);
+    static void Compile(TransitionList list, std::vector<Step>& steps);
 
     Engine::Event<> _onTransitioning;
     Engine::Event<> _onTransitioned;
@@ -41,7 +57,12 @@ private:
     IState* _currentState = nullptr;
     std::shared_ptr<const ITransitionTable> _table;
     std::shared_ptr<IStateStack> _stack;
-    TransitionList _currentTransitions;  // looked up once per state change, not per tick
+    DropOutStack* _ring = nullptr;  // the usual bounded history, called without a virtual hop
+    std::span<const Step> _currentSteps;
+    // The table is fixed once built, so the lists of the first few states met are kept at hand:
+    // a short linear search beats a hash look-up on every state change.
+    std::vector<std::pair<const IState*, std::vector<Step>>> _knownSteps;
+    std::vector<Step> _otherSteps;  // the current state's, when it is not among the kept ones
 };
 
 }  // namespace Orlemby::PushdownAutomaton

@@ -1,6 +1,7 @@
 #pragma once
 // A bounded history: a ring buffer that forgets its oldest entry when a push finds it full.
 
+#include <cstddef>
 #include <vector>
 
 #include "toolkit/pushdown_automaton/IStateStack.h"
@@ -15,12 +16,35 @@ public:
     int Count() const override { return _count; }
     int Capacity() const { return static_cast<int>(_states.size()); }
     // Both throw std::runtime_error on an empty stack.
-    IState* Peek() const override;
-    IState* Pop() override;
-    void Push(IState* state) override;
-    void Clear() override;
+    IState* Peek() const override {
+        if (_count == 0) ThrowEmpty("Trying to peek but DropOutStack is empty.");
+        return _states[static_cast<std::size_t>(Below(_topIndex))];
+    }
+    IState* Pop() override {
+        if (_count == 0) ThrowEmpty("Trying to pop but DropOutStack is empty.");
+        _topIndex = Below(_topIndex);
+        --_count;
+        return _states[static_cast<std::size_t>(_topIndex)];
+    }
+    // When full, the write lands on the oldest entry, which is lost.
+    void Push(IState* state) override {
+        const int c = Capacity();
+        if (c == 0) return;
+        _states[static_cast<std::size_t>(_topIndex)] = state;
+        _topIndex = _topIndex + 1 == c ? 0 : _topIndex + 1;
+        if (_count < c) ++_count;
+    }
+    void Clear() override {
+        _count = 0;
+        _topIndex = 0;
+    }
 
 private:
+    [[noreturn]] static void ThrowEmpty(const char* message);
+
+    // The slot before i, wrapping around; a compare instead of a division on every push and pop.
+    int Below(int i) const { return i == 0 ? Capacity() - 1 : i - 1; }
+
     int _count = 0;
     std::vector<IState*> _states;
     int _topIndex = 0;  // the slot the next push writes

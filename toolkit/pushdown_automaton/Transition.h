@@ -44,9 +44,7 @@ public:
     const std::string& Description() const { return _description; }
 
     bool IsValid() const override {
-        for (const Condition& c : _conditions)
-            if (c && !c()) return false;
-        return true;
+        return AllHold(_conditions.data(), _conditions.data() + _conditions.size());
     }
 
     bool TryGetTarget(IState*& result) const override {
@@ -55,6 +53,14 @@ public:
     }
 
 private:
+    friend class Automaton;  // reads the guards in place, without a call per transition
+
+    static bool AllHold(const Condition* first, const Condition* last) {
+        for (; first != last; ++first)
+            if (*first && !(*first)()) return false;
+        return true;
+    }
+
     template <class... Gs>
     static std::vector<Condition> Gather(Condition first, Gs&&... rest) {
         std::vector<Condition> list;

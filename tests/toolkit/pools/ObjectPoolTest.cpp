@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "toolkit/pools/IdentitySet.h"
 #include "toolkit/pools/ObjectPool.h"
+#include "toolkit/pools/PoolItems.h"
 
 using Engine::LogLevel;
-using Orlemby::Pools::IdentitySet;
 using Orlemby::Pools::ObjectPool;
+using Orlemby::Pools::Place;
+using Orlemby::Pools::PoolItems;
+using Orlemby::Pools::PoolLedger;
 
 namespace {
 
@@ -112,27 +115,44 @@ TEST(ObjectPoolFactoryTest, FactoryThatMakesNothingIsAnError) {
     EXPECT_TRUE(pool.Pooled().Empty());
 }
 
-TEST(IdentitySetTest, AgreesWithAStandardSetUnderRandomChurn) {
+TEST(PoolLedgerTest, AgreesWithAStandardMapUnderRandomChurn) {
     std::vector<Item> items(300);
-    IdentitySet<Item> set;
-    std::unordered_set<Item*> expected;
+    PoolLedger<Item> ledger;
+    std::unordered_map<Item*, Place> expected;
     std::mt19937 random(7);
+    const auto count = [&](Place p) {
+        return static_cast<int>(
+            std::count_if(expected.begin(), expected.end(), [p](auto& e) { return e.second == p; }));
+    };
     for (int step = 0; step < 20000; ++step) {
         Item* item = &items[random() % items.size()];
-        if (random() % 2) {
-            EXPECT_EQ(set.Insert(item), expected.insert(item).second);
-        } else {
-            EXPECT_EQ(set.Erase(item), expected.erase(item) == 1);
+        const auto it = expected.find(item);
+        const Place before = it == expected.end() ? Place::None : it->second;
+        switch (random() % 3) {
+            case 0:
+                EXPECT_EQ(ledger.Move(item, Place::Pooled), before);
+                expected[item] = Place::Pooled;
+                break;
+            case 1:
+                EXPECT_EQ(ledger.Move(item, Place::Returned), before);
+                expected[item] = Place::Returned;
+                break;
+            default:
+                ledger.Forget(item);
+                expected.erase(item);
         }
         if (step % 997 == 0) {
-            ASSERT_EQ(set.Count(), static_cast<int>(expected.size()));
-            const std::vector<Item*> listed = set.ToVector();
-            EXPECT_EQ(std::unordered_set<Item*>(listed.begin(), listed.end()), expected);
+            for (const Place p : {Place::Pooled, Place::Returned}) {
+                const PoolItems<Item> view(ledger, p);
+                ASSERT_EQ(view.Count(), count(p));
+                for (Item* listed : view.ToVector()) EXPECT_EQ(expected.at(listed), p);
+            }
         }
     }
-    for (Item& item : items) EXPECT_EQ(set.Contains(&item), expected.contains(&item));
-    EXPECT_FALSE(set.Insert(nullptr));
-    EXPECT_FALSE(set.Contains(nullptr));
+    for (Item& item : items) {
+        const auto it = expected.find(&item);
+        EXPECT_EQ(ledger.Find(&item), it == expected.end() ? Place::None : it->second);
+    }
 }
 
 }  // namespace
