@@ -1,16 +1,13 @@
 #include "toolkit/utilities/EasingUtility.h"
 
-#include <array>
 #include <stdexcept>
 
 namespace Orlemby::Utilities {
 
-namespace {
-
 using E = EasingUtility;
 
-// Element i is the curve of Ease value i.
-constexpr std::array<EasingUtility::Function, EaseCount> m_functions{
+// Constant-initialised, so it is complete before any caller can reach it.
+constinit const std::array<EasingUtility::Function, EaseCount> EasingUtility::m_functions{
     &E::Linear,          &E::Spring,           &E::EaseInQuad,     &E::EaseOutQuad,    &E::EaseInOutQuad,
     &E::EaseInCubic,     &E::EaseOutCubic,     &E::EaseInOutCubic, &E::EaseInQuart,    &E::EaseOutQuart,
     &E::EaseInOutQuart,  &E::EaseInQuint,      &E::EaseOutQuint,   &E::EaseInOutQuint, &E::EaseInSine,
@@ -19,8 +16,6 @@ constexpr std::array<EasingUtility::Function, EaseCount> m_functions{
     &E::EaseInOutBounce, &E::EaseInBack,       &E::EaseOutBack,    &E::EaseInOutBack,  &E::EaseInElastic,
     &E::EaseOutElastic,  &E::EaseInOutElastic,
 };
-
-}  // namespace
 
 EasingUtility::Function EasingUtility::Get(Ease ease) {
     const auto index = static_cast<int32_t>(ease);

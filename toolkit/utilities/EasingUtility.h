@@ -5,6 +5,7 @@
 // The curves are inline so that callers that name one directly pay no call; Get and
 // Evaluate01 go through the table.
 
+#include <array>
 #include <cmath>
 
 #include "toolkit/utilities/Ease.h"
@@ -185,6 +186,9 @@ public:
     }
 
 private:
+    // Element i is the curve of Ease value i; filled once, in enumeration order.
+    static const std::array<Function, EaseCount> m_functions;
+
     static constexpr float Pi = 3.1415927f;
     static constexpr float HalfPi = 1.5707964f;
     static constexpr float TwoPi = 6.2831855f;
