@@ -73,12 +73,22 @@ bool LayerInMask(int layer, int mask) {
 struct Receivers {
     SceneObject* first = nullptr;
     SceneObject* second = nullptr;
+    std::shared_ptr<LifeToken> firstLife, secondLife;
+    // Calls f for each receiver still alive (an earlier hook may have destroyed one at once).
+    template <class F>
+    void Each(F&& f) const {
+        if (first && firstLife->alive) f(*first);
+        if (second && secondLife->alive) f(*second);
+    }
 };
 
 // A contact goes to the collider's object and, when it differs, to its body's object.
 Receivers ReceiversOf(Collider& c) {
-    Receivers r{&c.Object(), nullptr};
-    if (RigidBody* b = c.AttachedRigidBody(); b && &b->Object() != r.first) r.second = &b->Object();
+    Receivers r{&c.Object(), nullptr, c.Object().Life(), nullptr};
+    if (RigidBody* b = c.AttachedRigidBody(); b && &b->Object() != r.first) {
+        r.second = &b->Object();
+        r.secondLife = r.second->Life();
+    }
     return r;
 }
 
@@ -102,6 +112,7 @@ struct PhysicsWorld::Impl {
         PairKey key;
         Collider* a;
         Collider* b;
+        std::shared_ptr<LifeToken> lifeA, lifeB;
         std::vector<ContactPoint> points;  // normals toward a
         Vector3 impulseOnA{0};
     };
@@ -581,6 +592,8 @@ void PhysicsWorld::SendContacts() {
                 entry->key = {ca->_id, cb->_id};
                 entry->a = ca;
                 entry->b = cb;
+                entry->lifeA = ca->Life();
+                entry->lifeB = cb->Life();
                 entry->points.clear();
                 entry->impulseOnA = Vector3{0};
             }
@@ -619,8 +632,8 @@ void PhysicsWorld::SendContacts() {
     for (size_t i = 0; i < count; ++i) {
         const Impl::Touching& t = touching[i];
         const bool stay = std::binary_search(current.begin(), current.end(), t.key);
-        auto lifeA = t.a->Life();
-        auto lifeB = t.b->Life();
+        // Hooks may switch colliders off or destroy them at once; the life tokens tell.
+        if (!t.lifeA->alive || !t.lifeB->alive) continue;
         const RigidBody* bodyA = t.a->AttachedRigidBody();
         const RigidBody* bodyB = t.b->AttachedRigidBody();
         const Vector3 va = bodyA ? bodyA->Velocity() : Vector3{0};
@@ -634,19 +647,18 @@ void PhysicsWorld::SendContacts() {
         for (auto& p : forB._contacts) p.normal = -p.normal;
         forB._relativeVelocity = vb - va;
         forB._impulse = -t.impulseOnA;
-        // Hooks may switch colliders off or ask for destruction; the life tokens tell.
-        auto deliver = [stay](Collider& receiver, const Collision& c) {
-            const Receivers r = ReceiversOf(receiver);
-            for (SceneObject* o : {r.first, r.second}) {
-                if (!o) continue;
+        const Receivers ra = ReceiversOf(*t.a);
+        const Receivers rb = ReceiversOf(*t.b);
+        auto send = [stay](const Collision& c) {
+            return [&c, stay](SceneObject& o) {
                 if (stay)
-                    o->SendCollisionStay(c);
+                    o.SendCollisionStay(c);
                 else
-                    o->SendCollisionEnter(c);
-            }
+                    o.SendCollisionEnter(c);
+            };
         };
-        if (lifeA->alive && lifeB->alive) deliver(*t.a, forA);
-        if (lifeA->alive && lifeB->alive) deliver(*t.b, forB);
+        ra.Each(send(forA));
+        if (t.lifeA->alive && t.lifeB->alive) rb.Each(send(forB));
     }
 }
 
@@ -655,6 +667,7 @@ void PhysicsWorld::SendTriggers() {
         Impl::PairKey key;
         Collider* a;
         Collider* b;
+        std::shared_ptr<LifeToken> lifeA, lifeB;
     };
     struct Exact final : btCollisionWorld::ContactResultCallback {
         bool touching = false;
@@ -683,7 +696,7 @@ void PhysicsWorld::SendTriggers() {
         Collider* cb = ColliderAt(ob, exact.index1);
         if (!ca || !cb) continue;
         if (cb->_id < ca->_id) std::swap(ca, cb);
-        overlaps.push_back({{ca->_id, cb->_id}, ca, cb});
+        overlaps.push_back({{ca->_id, cb->_id}, ca, cb, ca->Life(), cb->Life()});
     }
     std::sort(overlaps.begin(), overlaps.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
     std::vector<Impl::PairKey> current;
@@ -692,14 +705,15 @@ void PhysicsWorld::SendTriggers() {
     const std::vector<Impl::PairKey> previous = std::exchange(_impl->previousTriggers, current);
     for (const auto& o : overlaps) {
         if (std::binary_search(previous.begin(), previous.end(), o.key)) continue;
-        auto lifeA = o.a->Life();
-        auto lifeB = o.b->Life();
+        if (!o.lifeA->alive || !o.lifeB->alive) continue;
         const Receivers ra = ReceiversOf(*o.a);
         const Receivers rb = ReceiversOf(*o.b);
-        for (SceneObject* r : {ra.first, ra.second})
-            if (r && lifeA->alive && lifeB->alive) r->SendTriggerEnter(*o.b);
-        for (SceneObject* r : {rb.first, rb.second})
-            if (r && lifeA->alive && lifeB->alive) r->SendTriggerEnter(*o.a);
+        ra.Each([&](SceneObject& r) {
+            if (o.lifeB->alive) r.SendTriggerEnter(*o.b);
+        });
+        rb.Each([&](SceneObject& r) {
+            if (o.lifeA->alive) r.SendTriggerEnter(*o.a);
+        });
     }
 }
 

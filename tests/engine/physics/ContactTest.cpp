@@ -195,3 +195,48 @@ TEST_F(PhysicsTest, OverlapSphereAndSphereCastFindColliders) {
     EXPECT_EQ(hit.collider->Object().Name(), "Capsule");
     EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
 }
+
+namespace {
+// Destroys whatever it touches at once, from inside the contact report.
+class Destroyer final : public Component {
+protected:
+    void CollisionEnter(const Collision& c) override { GetScene().DestroyImmediate(c.Object()); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, HookThatDestroysTheOtherObjectMidReportDoesNoHarm) {
+    Floor().Object().AddComponent<Destroyer>();
+    RigidBody& a = Capsule({0, 1.01f, 0}, "A");
+    a.Object().AddComponent<ContactLog>();
+    Capsule({3, 1.01f, 0}, "B");
+    StepSeconds(0.3f);
+    EXPECT_EQ(Scene().Find("A"), nullptr);
+    EXPECT_EQ(Scene().Find("B"), nullptr);
+    EXPECT_NE(Scene().Find("Floor"), nullptr);
+    Step(5);
+}
+
+TEST_F(PhysicsTest, SceneLoadMakesAFreshWorldSoARunRepeatsExactly) {
+    auto run = [&] {
+        Load([](Engine::Scene& scene) {
+            auto& floor = scene.CreateObject("Floor");
+            floor.GetTransform().SetPosition({0, -0.5f, 0});
+            floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+            for (int i = 0; i < 5; ++i) {
+                auto& o = scene.CreateObject("Box");
+                o.GetTransform().SetPositionAndRotation({i * 0.3f, 1.0f + i * 1.1f, 0},
+                                                        Math::Euler(10.0f * i, 0, 5));
+                o.AddComponent<RigidBody>();
+                o.AddComponent<BoxCollider>();
+            }
+        });
+        StepSeconds(1.5f);
+        std::vector<Vector3> poses;
+        for (RigidBody* b : Scene().FindComponents<RigidBody>()) poses.push_back(b->Position());
+        return poses;
+    };
+    const auto first = run();
+    const auto second = run();
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first, second);
+}
