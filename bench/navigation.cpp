@@ -73,6 +73,8 @@ void OurAgents(benchmark::State& state) {
         world.AgentsStep(kFrame);
     }
     state.SetItemsProcessed(state.iterations() * n);
+    // What the scene load spent baking the field, for the record.
+    state.counters["bake_ms"] = scene.FindComponent<Engine::NavMeshSurface>()->LastBakeMilliseconds();
 }
 
 void RawCrowd(benchmark::State& state) {

@@ -425,8 +425,9 @@ void PhysicsWorld::BuildBody(RigidBody& body) {
     _impl->world.addRigidBody(&rb);
     // Adding a body overwrites its gravity; the flag above keeps world gravity off it.
     if (!body._useGravity) rb.setGravity(btVector3(0, 0, 0));
-    rb.setLinearVelocity(ToBt(body._isKinematic ? Vector3{0} : body._velocity));
-    rb.setAngularVelocity(ToBt(body._isKinematic ? Vector3{0} : body._angularVelocity));
+    rb.setLinearVelocity(ToBt(body._isKinematic ? Vector3{0} : body._velocity) * rb.getLinearFactor());
+    rb.setAngularVelocity(ToBt(body._isKinematic ? Vector3{0} : body._angularVelocity) *
+                          rb.getAngularFactor());
     if (body._wantSleep) {
         rb.setActivationState(ISLAND_SLEEPING);
     } else if (!body._isKinematic) {

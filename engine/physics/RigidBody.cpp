@@ -82,7 +82,8 @@ Vector3 RigidBody::Velocity() const {
 void RigidBody::SetVelocity(Vector3 v) {
     _velocity = v;
     if (_body) {
-        _body->setLinearVelocity(ToBt(v));
+        // Frozen axes keep no speed.
+        _body->setLinearVelocity(ToBt(v) * _body->getLinearFactor());
         _body->activate(true);
     }
 }
@@ -94,7 +95,7 @@ Vector3 RigidBody::AngularVelocity() const {
 void RigidBody::SetAngularVelocity(Vector3 w) {
     _angularVelocity = w;
     if (_body) {
-        _body->setAngularVelocity(ToBt(w));
+        _body->setAngularVelocity(ToBt(w) * _body->getAngularFactor());
         _body->activate(true);
     }
 }

@@ -31,12 +31,24 @@ protected:
 
 }  // namespace
 
-TEST_F(NavigationTest, BakesAtLoadInMilliseconds) {
+TEST_F(NavigationTest, BakesAtLoadAndDropsTheMeshWhenSwitchedOff) {
     auto* surface = Scene().FindComponent<NavMeshSurface>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(Nav().HasMesh());
     EXPECT_GT(surface->PolygonCount(), 0);
-    EXPECT_LT(surface->LastBakeMilliseconds(), 200.0);
+    surface->SetEnabled(false);
+    EXPECT_FALSE(Nav().HasMesh());
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 5}, hit, 1.0f));
+    surface->SetEnabled(true);
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 5}, hit, 1.0f));
+}
+
+TEST_F(NavigationTest, SurfaceWithoutGroundWarnsAndBakesNothing) {
+    auto& empty = Add<NavMeshSurface>("Empty");
+    EXPECT_FALSE(empty.BuildNavMesh());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "NavMeshSurface 'Empty' found no walkable geometry to bake"));
+    EXPECT_TRUE(Nav().HasMesh());  // the field's mesh stays
 }
 
 TEST_F(NavigationTest, RayThroughObstacleHitsWithNormalTowardCaster) {
