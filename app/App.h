@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Runtime;
+}
+
 namespace App {
 
 struct Options {
@@ -29,6 +33,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 
 // Registers every scene the executable can load (the game scene at index 0 among them).
 void RegisterScenes();
+
+// Loads the scene a run starts with: the game (index 0), or the demo that --demo names.
+void LoadStartScene(Engine::Runtime& runtime, const Options& options);
 
 int Run(const Options& options);
 int RunHeadless(const Options& options);

@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -29,6 +30,16 @@ void Prepare(const Options& options) {
     RegisterScenes();
 }
 }  // namespace
+
+void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
+    if (options.demo == "render") {
+        runtime.LoadScene(Engine::BuildRenderDemo, "Render demo");
+    } else if (options.demo == "levels") {
+        runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
+    } else {
+        runtime.LoadScene(0);
+    }
+}
 
 int Run(const Options& options) {
     try {
@@ -52,10 +63,7 @@ int RunHeadless(const Options& options) {
     Engine::Screen::SetSize(540, 960);
     Engine::Runtime runtime(settings);
     runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
-    if (options.demo == "levels")
-        runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
-    else
-        runtime.LoadScene(0);
+    LoadStartScene(runtime, options);
     int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
         runtime.Tick(options.fixedDt);

@@ -1,13 +1,109 @@
+#include <fmt/format.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "app/App.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/RenderDemo.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/ImGuiPass.h"
 
 namespace App {
 
-// Until the window backend lands, a windowed run plays headless.
+namespace {
+// A long stall (a debugger, a dragged window) must not become one giant game step.
+constexpr double MaxFrameSeconds = 0.1;
+
+std::string ScreenshotName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return fmt::format("tallgrass-{}.png", stamp);
+}
+}  // namespace
+
 int RunWindowed(const Options& options) {
-    std::printf("tallgrass: no window backend yet; running headless\n");
-    return RunHeadless(options);
+    std::string error;
+    auto window = Engine::Window::Open({}, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "tallgrass: %s\ntallgrass: no OpenGL 3.3 context is available; run with --headless\n",
+                     error.c_str());
+        return 1;
+    }
+    Engine::Application::SetHeadless(false);
+    auto device = std::make_shared<Engine::GlDevice>();
+    Engine::GraphicsDevice::SetCurrent(device);
+    auto input = std::make_shared<Engine::SdlInput>();
+    Engine::RuntimeSettings settings;
+    settings.debugDraw = options.debugDraw;
+    settings.wallClock = true;
+    int status = 0;
+    {
+        Engine::Runtime runtime(settings);
+        runtime.SetInputSource(input);
+        Engine::ImGuiPass imgui(*window);
+        auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
+        pipeline->SetGuiPresenter([&](Engine::GraphicsDevice&) { imgui.Present(*device); });
+        runtime.SetRenderPipeline(pipeline);
+        auto geometry = [&] {
+            const Engine::Vector2Int drawable = window->DrawableSize();
+            Engine::Screen::SetSize(drawable.x, drawable.y);
+            input->SetGeometry(window->Size(), drawable);
+            return drawable;
+        };
+        geometry();
+        LoadStartScene(runtime, options);
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        int frames = 0;
+        bool drawn = false;
+        while (true) {
+            window->PumpEvents([&](const SDL_Event& e) {
+                imgui.ProcessEvent(e);
+                input->Push(e);
+            });
+            if (window->CloseRequested()) break;
+            if (window->Paused()) {
+                // No frames advance while minimised or in the background; time stands still.
+                window->WaitForEvents(100);
+                last = Clock::now();
+                continue;
+            }
+            const auto now = Clock::now();
+            const double dt = std::min(std::chrono::duration<double>(now - last).count(), MaxFrameSeconds);
+            last = now;
+            const Engine::Vector2Int drawable = geometry();
+            runtime.Tick(static_cast<float>(dt));
+            ++frames;
+            drawn = true;
+            if (runtime.Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down)
+                Engine::ScreenCapture::CaptureNow(Engine::ScreenshotFolder() / ScreenshotName());
+            if (runtime.QuitRequested() || (options.frames > 0 && frames >= options.frames)) break;
+            device->Present(drawable);
+            window->Swap();
+        }
+        // The screen still holds the last frame drawn.
+        if (!options.screenshot.empty() && drawn && !Engine::ScreenCapture::CaptureNow(options.screenshot))
+            status = 1;
+        runtime.Quit();
+        std::printf("%s\n",
+                    fmt::format("windowed: ran {} frames on {}", frames, device->Description()).c_str());
+    }
+    Engine::GraphicsDevice::SetCurrent(nullptr);
+    device.reset();
+    return status;
 }
 
 }  // namespace App

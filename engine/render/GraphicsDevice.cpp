@@ -1,6 +1,13 @@
 #include "engine/render/GraphicsDevice.h"
 
+#include <atomic>
+
 namespace Engine {
+
+uint64_t NextResourceId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 namespace {
 std::shared_ptr<GraphicsDevice>& Slot() {

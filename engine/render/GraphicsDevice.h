@@ -88,9 +88,12 @@ public:
 
     // The screen's size in pixels as last begun.
     virtual Vector2Int ScreenSize() const = 0;
-    // A texture or render texture is gone; free what the device holds for it.
-    virtual void Released(uint64_t /*textureId*/) {}
+    // A texture, render texture or mesh is gone; free what the device holds for it.
+    virtual void Released(uint64_t /*resourceId*/) {}
 };
+
+// Identities of textures and meshes on a device: one sequence for both, never reused in a run.
+uint64_t NextResourceId();
 
 // A software device: see SoftwareDevice.h. Made here so Current() needs no other header.
 std::shared_ptr<GraphicsDevice> MakeSoftwareDevice();

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/render/GraphicsDevice.h"
+
 #include <fmt/format.h>
 #include <atomic>
 #include <stdexcept>
@@ -7,8 +9,11 @@
 namespace Engine {
 
 uint64_t Mesh::NextId() {
-    static std::atomic<uint64_t> next{1};
-    return next++;
+    return NextResourceId();
+}
+
+Mesh::~Mesh() {
+    if (GraphicsDevice* device = GraphicsDevice::TryCurrent()) device->Released(_id);
 }
 
 Mesh::Mesh(const Mesh& other)

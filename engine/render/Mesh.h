@@ -18,6 +18,7 @@ public:
     explicit Mesh(std::string name) { SetName(std::move(name)); }
     // A copy is a new mesh with the same geometry (and its own device identity).
     Mesh(const Mesh& other);
+    ~Mesh() override;
     Mesh& operator=(const Mesh& other);
 
     const std::string& Name() const { return AssetName(); }

@@ -39,6 +39,8 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
     };
     add("Unlit/Color", "unlit_color", ShaderKind::UnlitColor, false, CullMode::Off,
         {P("_Color", Colors::White)});
+    add("Unlit/Transparent", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
+        {P("_Color", Colors::White)});
     add("Unlit/Texture", "unlit_texture", ShaderKind::UnlitTexture, false, CullMode::Off,
         {P("_Color", Colors::White), T("_MainTex")});
     add("Lit/Diffuse", "lit_diffuse", ShaderKind::LitDiffuse, false, CullMode::Back,

@@ -3,6 +3,7 @@
 // compiles assets/shaders/<file>.vert and .frag; the software device draws each kind with its
 // own CPU routine. Built-in shaders:
 //   "Unlit/Color"          _Color                                   flat colour, no culling
+//   "Unlit/Transparent"    _Color                                   the same, blended by alpha
 //   "Lit/Diffuse"          _Color, _MainTex                          diffuse lighting
 //   "Transparent/Diffuse"  _Color, _Alpha, _MainTex                  diffuse, blended by alpha
 //   "Grass/Terrain"        _Color, _HoleColor, _MaskTex, _MaskWidth, _MaskLength

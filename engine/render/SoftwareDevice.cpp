@@ -52,12 +52,15 @@ TexelView ViewOf(const Texture* texture) {
 }  // namespace
 
 struct SoftwareDevice::PixelShader {
-    TexelView mask;
+    TexelView mask;  // the grass terrain: colour by the hole mask under the point
     Vector2 fieldSize{1, 1};
     Color grass{1}, hole{0};
-    Color Shade(Vector3 world) const {
-        const Vector2 uv(world.x / fieldSize.x, world.z / fieldSize.y);
-        return mask.Sample(uv).r > MaskThreshold ? grass : hole;
+    TexelView mainTex;  // otherwise: the interpolated colour times the main texture
+    Color Shade(Vector3 world, Vector2 uv, Color color) const {
+        if (mask)
+            return mask.Sample({world.x / fieldSize.x, world.z / fieldSize.y}).r > MaskThreshold ? grass
+                                                                                                 : hole;
+        return color * mainTex.Sample(uv);
     }
 };
 
@@ -156,6 +159,7 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         float z, invW;
         Color color;
         Vector3 world;
+        Vector2 uv;
     };
     const Vertex* in[3] = {&a, &b, &c};
     std::array<Win, 3> v;
@@ -172,7 +176,8 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
                                      std::clamp((nz + 1) * 0.5f, 0.0f, 1.0f),
                                      invW,
                                      in[i]->color,
-                                     in[i]->world};
+                                     in[i]->world,
+                                     in[i]->uv};
     }
     int64_t area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
     if (area == 0) return;
@@ -208,10 +213,11 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         edge.a = -dy;
         edge.b = dx;
         edge.c = dy * p.x - dx * p.y;
-        // Top-left convention: a top edge (horizontal, interior below) or a left edge owns its
-        // centres; others leave them to the neighbour.
-        const bool topLeft = (dy < 0) || (dy == 0 && dx < 0);
-        edge.bias = topLeft ? 0 : -1;
+        // The fill convention of GL drivers (top-left with rows counted from the top): with y
+        // up, a bottom edge (horizontal, interior above) or a left edge owns the centres on
+        // it; the others leave them to the neighbour.
+        const bool owns = (dy < 0) || (dy == 0 && dx > 0);
+        edge.bias = owns ? 0 : -1;
     }
     const bool flat = v[0].color == v[1].color && v[1].color == v[2].color && !shader;
     const float invArea = 1.0f / static_cast<float>(area);
@@ -232,6 +238,7 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
                 if (!t.depth || z < t.depth[idx]) {
                     Color color;
                     Vector3 world(0);
+                    Vector2 uv(0);
                     if (flat) {
                         color = v[0].color;
                     } else {
@@ -239,8 +246,9 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
                         const float inv = 1.0f / (p0 + p1 + p2);
                         color = (v[0].color * p0 + v[1].color * p1 + v[2].color * p2) * inv;
                         world = (v[0].world * p0 + v[1].world * p1 + v[2].world * p2) * inv;
+                        uv = (v[0].uv * p0 + v[1].uv * p1 + v[2].uv * p2) * inv;
                     }
-                    if (shader) color = shader->Shade(world);
+                    if (shader) color = shader->Shade(world, uv, color);
                     if (t.depth && depthWrite) t.depth[idx] = z;
                     WritePixel(t, px, py, color, blend);
                 }
@@ -275,7 +283,7 @@ void SoftwareDevice::DrawClipped(const Target& t, const Vertex* tri, CullMode cu
             if ((dp >= 0) != (dq >= 0)) {
                 const float s = dp / (dp - dq);
                 next.push_back({p.clip + (q.clip - p.clip) * s, p.color + (q.color - p.color) * s,
-                                p.world + (q.world - p.world) * s});
+                                p.world + (q.world - p.world) * s, p.uv + (q.uv - p.uv) * s});
             }
         }
         poly.swap(next);
@@ -313,6 +321,12 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
         maskShader.grass = base;
         maskShader.hole = material.ResolveColor(Shader::PropertyToID("_HoleColor"), block);
         pixelShader = &maskShader;
+    } else if (kind == ShaderKind::UnlitTexture || kind == ShaderKind::LitDiffuse ||
+               kind == ShaderKind::TransparentDiffuse) {
+        if (const auto texture = material.ResolveTexture(ShaderIds::MainTex(), block)) {
+            maskShader.mainTex = ViewOf(texture.get());
+            if (maskShader.mainTex && texture.get() != _target) pixelShader = &maskShader;
+        }
     }
     const Color tip =
         kind == ShaderKind::Blades ? material.ResolveColor(Shader::PropertyToID("_TipColor"), block) : base;
@@ -320,6 +334,7 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
     const auto& positions = mesh.Vertices();
     const auto& normals = mesh.Normals();
     const auto& colors = mesh.Colors();
+    const auto& uvs = mesh.UV();
     const bool lit = (kind == ShaderKind::LitDiffuse || kind == ShaderKind::TransparentDiffuse) &&
                      normals.size() == positions.size();
     const Vector3 toLight = -glm::normalize(_view.lightDirection);
@@ -342,7 +357,7 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
             color = Color(glm::min(Vector3(color) * light, Vector3(1)), color.a);
         }
         const Vector4 world = model * Vector4(local, 1);
-        verts[i] = {viewProj * world, color, Vector3(world)};
+        verts[i] = {viewProj * world, color, Vector3(world), uvs.empty() ? Vector2(0) : uvs[i]};
     }
     const Blend blend = shader->Transparent() ? Blend::Alpha : Blend::Opaque;
     const bool depthWrite = !shader->Transparent();

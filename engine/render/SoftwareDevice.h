@@ -1,9 +1,9 @@
 #pragma once
 // The software graphics device: rasterises triangles on the CPU with the same rules a GPU
-// follows (pixel centres, top-left fill convention, 8 bits of sub-pixel precision, depth test
+// follows (pixel centres, the drivers' fill convention, 8 bits of sub-pixel precision, depth test
 // "less", colours rounded to 8 bits), so flat-coloured geometry lands on the same texels as
 // on the GL device. Shading is simple: flat or per-vertex colour, one directional light, the
-// hole mask for the grass shaders; textures other than the mask are not sampled by 3D draws.
+// hole mask for the grass shaders, main textures sampled at the nearest texel.
 
 #include <vector>
 
@@ -45,6 +45,7 @@ public:
         Vector4 clip;
         Color color;
         Vector3 world;
+        Vector2 uv;
     };
     enum class Blend { Opaque, Alpha };
     struct PixelShader;

@@ -9,7 +9,6 @@
 namespace Engine {
 
 namespace {
-std::atomic<uint64_t> g_nextTextureId{1};
 RenderTexture* g_active = nullptr;
 }  // namespace
 
@@ -32,7 +31,7 @@ Color ToColor(Color32 c) {
 }
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : _width(std::max(1, width)), _height(std::max(1, height)), _format(format), _id(g_nextTextureId++) {}
+    : _width(std::max(1, width)), _height(std::max(1, height)), _format(format), _id(NextResourceId()) {}
 
 Texture::~Texture() {
     if (GraphicsDevice* device = GraphicsDevice::TryCurrent()) device->Released(_id);

@@ -41,7 +41,7 @@ protected:
         camera.GetTransform().SetPosition({fieldWidth * 0.5f, 10, fieldLength * 0.5f});
         camera.GetTransform().SetRotation(Engine::Math::Euler(90, 0, 0));
         camera.SetOrthographic(true);
-        camera.SetOrthographicSize(fieldWidth * 0.5f);
+        camera.SetOrthographicSize(fieldLength * 0.5f);  // the texture's aspect gives the width
         camera.SetBackgroundColor(Engine::Colors::Black);
         camera.SetCullingMask(1 << layer);
         camera.SetTargetTexture(std::move(target));

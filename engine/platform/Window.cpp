@@ -1,0 +1,132 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+namespace Engine {
+
+namespace {
+// SDL's video subsystem is shared by every window of the process.
+int g_videoUsers = 0;
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    if (g_videoUsers == 0) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = fmt::format("SDL could not start its video subsystem: {}", SDL_GetError());
+            return nullptr;
+        }
+    }
+    ++g_videoUsers;
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    w->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (!w->_window) {
+        error = fmt::format("SDL could not open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    w->_context = SDL_GL_CreateContext(w->_window);
+    if (!w->_context) {
+        error = fmt::format("No OpenGL 3.3 core context: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->_window, w->_context);
+    if (epoxy_gl_version() < 33) {
+        error = fmt::format("OpenGL 3.3 is needed; the driver offers {}.{}", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    w->_glVersion = fmt::format("OpenGL {} on {}", version ? version : "?", renderer ? renderer : "?");
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    return w;
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vector2Int Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {w, h};
+}
+
+Vector2Int Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::ToggleFullscreen() {
+    _fullscreen = !_fullscreen;
+    SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Handle(e);
+        if (listener) listener(e);
+    }
+}
+
+void Window::WaitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+bool Window::Handle(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+        ToggleFullscreen();
+        return true;
+    }
+    if (e.type == SDL_QUIT) {
+        _closeRequested = true;
+        return true;
+    }
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(_window)) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            _closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            _minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimized = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _focused = false;
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace Engine

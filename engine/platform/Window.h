@@ -1,0 +1,70 @@
+#pragma once
+// The application window over SDL2 with an OpenGL 3.3 core context (through libepoxy). The
+// drawable size in pixels (larger than the window's size in points on a high-DPI screen) is
+// what the game sees as the screen. With SDL_VIDEODRIVER=offscreen the window is an EGL
+// surface without any display, which is how GL tests run.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math/Types.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace Engine {
+
+struct WindowSettings {
+    std::string title = "Tallgrass";
+    int width = 540;   // points
+    int height = 960;  // points
+    bool resizable = true;
+    bool highDpi = true;
+    bool hidden = false;  // tests: a context without a visible window
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Opens a window and makes its GL context current. nullptr (and a reason in error) when no
+    // window or no GL 3.3 context can be had.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Vector2Int Size() const;          // points
+    Vector2Int DrawableSize() const;  // pixels
+    void Swap();
+    // Borderless fullscreen on the window's display, and back.
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return _fullscreen; }
+
+    // Window events: returns true when the event was about this window. Tracks focus and
+    // minimising (Paused()) and a close request (CloseRequested()); F11 toggles fullscreen.
+    bool Handle(const SDL_Event& event);
+    // Takes every waiting event: the window handles its own, then each goes to the listener.
+    void PumpEvents(const std::function<void(const SDL_Event&)>& listener);
+    // Sleeps until an event arrives or the time is up (while paused).
+    void WaitForEvents(int milliseconds);
+    bool Paused() const { return _minimized || !_focused; }
+    bool CloseRequested() const { return _closeRequested; }
+
+    SDL_Window* Handle() const { return _window; }
+    void* GlContext() const { return _context; }
+    // "OpenGL 3.3 (Core Profile) Mesa ..." as the driver reports it.
+    const std::string& GlVersion() const { return _glVersion; }
+
+private:
+    Window() = default;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _fullscreen = false;
+    bool _minimized = false;
+    bool _focused = true;
+    bool _closeRequested = false;
+    std::string _glVersion;
+};
+
+}  // namespace Engine

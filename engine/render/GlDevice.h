@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL 3.3 core device (kept within the GLES 3.0 subset). Needs a current GL context
+// (a Window). The screen is an offscreen framebuffer of the screen's size that Present()
+// copies into the window, so the last frame can always be read back and tests can draw a
+// "screen" of any size. Shaders come from assets/shaders/<file>.vert and .frag; all are
+// compiled when the device is made, so a missing or broken shader stops the start.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Shader.h"
+
+namespace Engine {
+
+class GlDevice final : public GraphicsDevice {
+public:
+    // Throws std::runtime_error naming the file when a shader is missing or fails to compile
+    // (the compiler's message is logged with the file's name).
+    explicit GlDevice(std::filesystem::path shaderFolder = DefaultShaderFolder());
+    ~GlDevice() override;
+
+    static std::filesystem::path DefaultShaderFolder();
+
+    GraphicsBackend Backend() const override { return GraphicsBackend::OpenGL; }
+    std::string Description() const override;
+
+    void BeginFrame(Vector2Int screenSize) override;
+    void SetRenderTarget(RenderTexture* target) override;
+    RenderTexture* RenderTarget() const override { return _target; }
+    void SetViewport(RectInt viewport) override;
+    void Clear(bool color, bool depth, Color clearColor) override;
+    void SetView(const ViewState& view) override { _view = view; }
+    void DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Material& material,
+                  const PropertyBlock* block) override;
+    void DrawLines(std::span<const Vector3> points, Color color, bool depthTest) override;
+    void DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, Color color, bool wire) override;
+    void DrawRect(Rect pixels, Color color, const Texture* texture, Rect uv) override;
+    Vector2Int ReadPixels(RenderTexture* source, RectInt rect, std::vector<uint8_t>& rgba) override;
+    std::unique_ptr<IReadbackJob> StartReadback(RenderTexture& source) override;
+    Vector2Int ScreenSize() const override { return _screenSize; }
+    void Released(uint64_t textureId) override;
+
+    // Copies the screen into the window's framebuffer (drawable size); the window then swaps.
+    void Present(Vector2Int drawableSize);
+    // Binds the screen framebuffer (for passes drawn by other code, such as Dear ImGui).
+    void BindScreen();
+
+    struct Program;
+
+private:
+    struct GpuTexture {
+        unsigned texture = 0, fbo = 0, depth = 0;
+        uint64_t version = 0;
+        Vector2Int size{0};
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        uint64_t version = 0;
+        int indexCount = 0;
+    };
+    Program& LoadProgram(const std::string& file);
+    GpuTexture& Prepare(const Texture& texture);
+    GpuMesh& Prepare(const Mesh& mesh);
+    void BindTarget(RenderTexture* target);
+    unsigned FramebufferOf(RenderTexture* target);
+    void ApplyViewport();
+    void BindTexture(int unit, const Texture* texture, bool& isAlpha);
+
+    std::filesystem::path _folder;
+    std::map<std::string, std::unique_ptr<Program>> _programs;
+    std::unordered_map<uint64_t, GpuTexture> _textures;
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    unsigned _white = 0;
+    unsigned _screenFbo = 0, _screenColor = 0, _screenDepth = 0;
+    unsigned _dynamicVao = 0, _dynamicVbo = 0;
+    Vector2Int _screenSize{0};
+    RenderTexture* _target = nullptr;
+    RectInt _viewport{0, 0, 1, 1};
+    ViewState _view;
+};
+
+}  // namespace Engine

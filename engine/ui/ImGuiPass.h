@@ -1,0 +1,32 @@
+#pragma once
+// The immediate-mode GUI pass on the GL window, over Dear ImGui: the labels that DrawGui hooks
+// asked for this frame are drawn with DejaVu Sans at their pixel size, colour and alignment.
+// Headless and software runs draw the same labels with the engine's own font instead.
+
+#include <memory>
+
+union SDL_Event;
+
+namespace Engine {
+
+class Window;
+class GlDevice;
+
+class ImGuiPass {
+public:
+    // Throws std::runtime_error naming the font file when it cannot be loaded.
+    explicit ImGuiPass(Window& window);
+    ~ImGuiPass();
+    ImGuiPass(const ImGuiPass&) = delete;
+    ImGuiPass& operator=(const ImGuiPass&) = delete;
+
+    void ProcessEvent(const SDL_Event& event);
+    // Draws this frame's labels onto the device's screen.
+    void Present(GlDevice& device);
+
+private:
+    Window& _window;
+    void* _font = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Window.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Readback.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace Engine;
+
+namespace RenderTests {
+
+namespace {
+// One hidden window (an EGL surface under SDL_VIDEODRIVER=offscreen) for the whole binary.
+Window* SharedWindow() {
+    static std::unique_ptr<Window> window = [] {
+        std::string error;
+        WindowSettings settings;
+        settings.hidden = true;
+        settings.width = 64;
+        settings.height = 64;
+        auto w = Window::Open(settings, error);
+        if (!w) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+        return w;
+    }();
+    return window.get();
+}
+}  // namespace
+
+class GlDeviceTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        if (!SharedWindow()) GTEST_SKIP() << "no GL context on this machine";
+        gl = std::make_shared<GlDevice>();
+    }
+    void UseGl() { GraphicsDevice::SetCurrent(gl); }
+    void UseSoftware() { GraphicsDevice::SetCurrent(std::make_shared<SoftwareDevice>()); }
+
+    static std::vector<uint8_t> AllTexels(RenderTexture& texture) {
+        std::vector<uint8_t> rgba;
+        GraphicsDevice::Current().ReadPixels(&texture, {0, 0, texture.Width(), texture.Height()}, rgba);
+        return rgba;
+    }
+
+    std::shared_ptr<GlDevice> gl;
+};
+
+// The hole mask's promise: both devices put flat-coloured shapes on the same texels.
+TEST_F(GlDeviceTest, SoftwareAndGlDrawTheSameMaskTexels) {
+    auto mask = std::make_shared<RenderTexture>(64, 48, TextureFormat::R8, 0);
+    MaskCamera(mask, 16, 12, 8);
+    Flat(Primitives::Quad(), {4, 0, 3}, {8, 6}, Colors::White, 8);
+    Flat(Primitives::Disc(), {11.3f, 0, 6.1f}, {5.3f, 5.3f}, Color(0.6f, 0, 0, 1), 8);
+    auto& turned = Flat(Primitives::Quad(), {8.2f, 0, 9.4f}, {3.1f, 1.7f}, Colors::White, 8);
+    turned.GetTransform().Rotate({0, 0, 37});
+    // Edges through texel centres: the fill convention decides who owns them.
+    Flat(Primitives::Quad(), {2.125f, 0, 9.125f}, {2.5f, 2.5f}, Color(0.2f, 0, 0, 1), 8);
+    auto triangle = std::make_shared<Mesh>("Triangle");
+    triangle->SetVertices({{0, 0, 0}, {0.125f, 0.5f, 0}, {0.5f, 0.125f, 0}});
+    triangle->SetTriangles({0, 1, 2});
+    Flat(triangle, {13, 0, 1}, {5, 5}, Colors::White, 8);
+
+    UseSoftware();
+    Step();
+    const std::vector<uint8_t> software = AllTexels(*mask);
+    UseGl();
+    Step();
+    const std::vector<uint8_t> hardware = AllTexels(*mask);
+    ASSERT_EQ(software.size(), hardware.size());
+    int differing = 0, grass = 0;
+    for (size_t i = 0; i < software.size(); i += 4) {
+        if (software[i] != hardware[i]) {
+            if (differing < 10)
+                ADD_FAILURE() << "texel " << (i / 4) % 64 << "," << 47 - static_cast<int>(i / 4 / 64)
+                              << " (from the top)"
+                              << ": software " << int(software[i]) << ", GL " << int(hardware[i]);
+            ++differing;
+        }
+        grass += software[i] > 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(grass, 500);
+}
+
+TEST_F(GlDeviceTest, PropertyBlockColourAndReadBacksOnGl) {
+    UseGl();
+    auto target = std::make_shared<RenderTexture>(8, 4, TextureFormat::RGBA8);
+    MaskCamera(target, 8, 4, 8);
+    auto material = std::make_shared<Material>("Unlit/Color");
+    auto& left = Flat(Primitives::Quad(), {2, 0, 2}, {4, 4}, Colors::White, 8);
+    auto& right = Flat(Primitives::Quad(), {6, 0, 2}, {4, 4}, Colors::White, 8);
+    left.SetMaterial(material);
+    right.SetMaterial(material);
+    PropertyBlock block;
+    block.SetColor("_Color", Color(0.2f, 0.4f, 0.6f, 1));
+    right.SetPropertyBlock(block);
+    Step();
+    EXPECT_EQ(target->GetTexel(1, 0), Colors::White);
+    EXPECT_EQ(ToColor32(target->GetTexel(6, 3)), ToColor32(Color(0.2f, 0.4f, 0.6f, 1)));
+
+    auto buffer = std::make_shared<std::vector<uint8_t>>(8 * 4 * 16, 0);
+    ReadbackRequest request = AsyncReadback::Request(*target, 0, buffer);
+    EXPECT_FALSE(request.Done());
+    for (int i = 0; i < 5 && !request.Done(); ++i) Step();
+    ASSERT_TRUE(request.Done());
+    EXPECT_FALSE(request.HasError());
+    const std::vector<uint8_t> sync = AllTexels(*target);
+    EXPECT_TRUE(std::equal(sync.begin(), sync.end(), buffer->begin()));
+}
+
+TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
+    auto target = std::make_shared<RenderTexture>(32, 32, TextureFormat::RGBA8);
+    auto& camera = MaskCamera(target, 4, 4, 8);
+    camera.SetBackgroundColor(Colors::Gray);
+    auto& ball = Flat(Primitives::Sphere(), {2, 0, 2}, {3, 3}, Color(0.9f, 0.3f, 0.2f, 1), 8, "Lit/Diffuse");
+    ball.GetTransform().SetLocalScale(Vector3(3));
+    UseSoftware();
+    Step();
+    const auto software = AllTexels(*target);
+    UseGl();
+    Step();
+    const auto hardware = AllTexels(*target);
+    int far = 0;
+    for (size_t i = 0; i < software.size(); ++i) far += std::abs(int(software[i]) - int(hardware[i])) > 3;
+    // Edge texels may fall either way; the body must agree.
+    EXPECT_LT(far, 40);
+}
+
+}  // namespace RenderTests
