@@ -3,7 +3,9 @@
 // step (after the PhysicsStep hooks) it pushes moved transforms and queued forces into the bodies,
 // steps once by the fixed step, writes the bodies' poses back to their transforms and then sends
 // the contact hooks: TriggerEnter once per entry into a trigger, CollisionEnter on the first step
-// a pair touches and CollisionStay on the later ones.
+// a pair touches and CollisionStay on the later ones. Frame hooks see the poses of the last step;
+// bodies that interpolate are blended between the last two steps in the agents' slot of the
+// frame, so LateFrame hooks and rendering see the blended pose.
 //
 //     auto& world = scene.System<PhysicsWorld>();
 //     world.IgnoreLayerCollision(8, 9);

@@ -240,3 +240,39 @@ TEST_F(PhysicsTest, SceneLoadMakesAFreshWorldSoARunRepeatsExactly) {
     ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(first, second);
 }
+
+namespace {
+// Notes the fixed-step hooks and contact hooks in the order they come, with the world's step count.
+class StepOrder final : public Component {
+public:
+    std::vector<std::pair<std::string, int>> events;
+
+protected:
+    void PhysicsStep() override { events.emplace_back("PhysicsStep", Steps()); }
+    void CollisionEnter(const Collision&) override { events.emplace_back("Enter", Steps()); }
+    void CollisionStay(const Collision&) override { events.emplace_back("Stay", Steps()); }
+
+private:
+    int Steps() { return GetScene().System<PhysicsWorld>().StepCount(); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, PhysicsStepHooksComeBeforeTheStepAndContactHooksAfterIt) {
+    Floor();
+    RigidBody& body = Capsule({0, 1.2f, 0});
+    auto& order = body.Object().AddComponent<StepOrder>();
+    StepSeconds(0.5f);
+    int steps = 0;
+    bool entered = false;
+    for (const auto& [hook, count] : order.events) {
+        if (hook == "PhysicsStep") {
+            EXPECT_EQ(count, steps) << "the world has not stepped yet";
+            ++steps;
+        } else {
+            EXPECT_EQ(count, steps) << hook << " follows its own step";
+            EXPECT_EQ(hook, entered ? "Stay" : "Enter");
+            entered = true;
+        }
+    }
+    EXPECT_TRUE(entered);
+}
