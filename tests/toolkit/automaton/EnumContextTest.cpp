@@ -34,6 +34,10 @@ public:
     State* Current() const { return CurrentState(); }
     void Edge(State& from, State& to, Signal s) { AddEdge(from, to, s); }
     void AnyEdge(State& to, Signal s) { AddEdge(to, s); }
+    template <class From, class To>
+    void TypedEdge(Signal s) {
+        AddEdge<From, To>(s);
+    }
 
 protected:
     State* InitialState() const override { return GetComponent<StateA>(); }
@@ -152,6 +156,8 @@ TEST_F(EnumContextTest, DuplicateEdgesThrowAndKeepTheFirst) {
     EXPECT_EQ(message([&] { context->AnyEdge(*a, Signal::Go); }), "Event Go already assigned.");
     // The same trigger once more for another state is fine.
     EXPECT_EQ(message([&] { context->Edge(*c, *a, Signal::Halt); }), "no error");
+    // A state type that is not on the context's object is refused rather than stored as nothing.
+    EXPECT_THROW((context->TypedEdge<StateB, Named<'D'>>(Signal::Unused)), std::invalid_argument);
     context->SetTrigger(Signal::Go);
     EXPECT_EQ(context->Current(), b);
 }
