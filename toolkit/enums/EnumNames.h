@@ -14,7 +14,7 @@
 
 namespace Orlemby::Enums {
 
-// Specialise for an enumeration whose values lie outside the default range.
+// Give an enumeration whose values lie outside the default range its own EnumNameRange.
 template <class E>
 struct EnumNameRange {
     static constexpr int Min = -16;

@@ -2,7 +2,7 @@
 // Bookkeeping of a pool: every item the pool knows, by address, marked handed out or waiting,
 // in one open-addressing table (linear probing, backward-shift deletion), so a Get or a Return
 // costs one probe and never allocates once the table has grown. PoolItems<T> is a read-only
-// live view of the items in one of the two places; its iteration order is unspecified, and
+// live view of the items in one of the two places; its iteration order follows no rule, and
 // changing the pool while iterating a view is not allowed (Return(view) takes a snapshot).
 
 #include <algorithm>
