@@ -28,10 +28,8 @@ void Automaton::SetCurrent(IState* state) {
     _currentSteps = StepsOf(state);
 }
 
-std::span<const Automaton::Step> Automaton::StepsOf(const IState* state) {
+std::span<const Automaton::Step> Automaton::LookUpSteps(const IState* state) {
     constexpr size_t kKeptStates = 16;
-    for (const auto& [known, steps] : _knownSteps)
-        if (known == state) return steps;
     TransitionList list;
     if (!_table->TryGetTransitions(state, list)) list = {};
     if (_knownSteps.size() < kKeptStates) {

@@ -48,7 +48,12 @@ private:
     };
 
     void SetCurrent(IState* state);
-    std::span<const Step> StepsOf(const IState* state);
+    std::span<const Step> StepsOf(const IState* state) {
+        for (const auto& [known, steps] : _knownSteps)
+            if (known == state) return steps;
+        return LookUpSteps(state);
+    }
+    std::span<const Step> LookUpSteps(const IState* state);
     static void Compile(TransitionList list, std::vector<Step>& steps);
 
     Engine::Event<> _onTransitioning;
