@@ -36,6 +36,13 @@ struct TexelView {
     }
 };
 
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
 TexelView ViewOf(const Texture* texture) {
     TexelView v;
     if (!texture) return v;
@@ -221,14 +228,46 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
     }
     const bool flat = v[0].color == v[1].color && v[1].color == v[2].color && !shader;
     const float invArea = 1.0f / static_cast<float>(area);
+    const bool fastFill = flat && blend == Blend::Opaque && !t.depth;
+    const Color32 fill = ToColor32(v[0].color);
     for (int py = py0; py <= py1; ++py) {
         const int64_t cy = static_cast<int64_t>(py) * SubPixel + SubPixel / 2;
+        // Each edge bounds the row's covered span; only that span is visited.
+        int spanLo = px0, spanHi = px1;
+        for (const Edge& edge : e) {
+            const int64_t rest = edge.b * cy + edge.c + edge.bias;  // inside: a * X + rest >= 0
+            if (edge.a > 0) {
+                const int64_t x = CeilDiv(-rest, edge.a);  // smallest sub-pixel X inside
+                spanLo = std::max<int64_t>(spanLo, CeilDiv(x - SubPixel / 2, SubPixel));
+            } else if (edge.a < 0) {
+                const int64_t x = FloorDiv(rest, -edge.a);  // largest sub-pixel X inside
+                spanHi = std::min<int64_t>(spanHi, FloorDiv(x - SubPixel / 2, SubPixel));
+            } else if (rest < 0) {
+                spanHi = spanLo - 1;
+            }
+        }
+        if (spanLo > spanHi) continue;
         int64_t w[3];
-        const int64_t cx0 = static_cast<int64_t>(px0) * SubPixel + SubPixel / 2;
+        const int64_t cx0 = static_cast<int64_t>(spanLo) * SubPixel + SubPixel / 2;
         for (int i = 0; i < 3; ++i)
             w[i] = e[static_cast<size_t>(i)].a * cx0 + e[static_cast<size_t>(i)].b * cy +
                    e[static_cast<size_t>(i)].c;
-        for (int px = px0; px <= px1; ++px) {
+        if (fastFill) {
+            // Flat, opaque, no depth: every centre of the span is covered.
+            uint8_t* row =
+                t.color + static_cast<size_t>(py) * static_cast<size_t>(t.width) * static_cast<size_t>(t.bpp);
+            for (int px = spanLo; px <= spanHi; ++px) {
+                uint8_t* p = row + static_cast<size_t>(px) * static_cast<size_t>(t.bpp);
+                p[0] = fill.r;
+                if (t.bpp == 4) {
+                    p[1] = fill.g;
+                    p[2] = fill.b;
+                    p[3] = fill.a;
+                }
+            }
+            continue;
+        }
+        for (int px = spanLo; px <= spanHi; ++px) {
             if (w[0] + e[0].bias >= 0 && w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0) {
                 const float l0 = static_cast<float>(w[0]) * invArea, l1 = static_cast<float>(w[1]) * invArea;
                 const float l2 = 1.0f - l0 - l1;
