@@ -146,3 +146,24 @@ TEST_F(NavigationTest, SwitchedOffAgentStandsAndRejoinsWhereItStands) {
     EXPECT_NEAR(Math::Distance(o.GetTransform().Position(), {-6, 0, -8}), 0.0f, 0.1f);
     EXPECT_NEAR(agent.RemainingDistance(), 0.0f, 0.1f);
 }
+
+namespace {
+// Sets its agent's destination every frame, as chasing code does.
+class Chaser final : public Component {
+public:
+    Vector3 goal{0};
+
+protected:
+    void Frame() override { GetComponent<NavAgent>()->SetDestination(goal); }
+};
+}  // namespace
+
+TEST_F(NavigationTest, DestinationSetEveryFrameStillGetsAroundTheObstacle) {
+    SceneObject& o = Create("Agent");
+    o.GetTransform().SetPosition({-8, 0, 0.5f});
+    o.AddComponent<NavAgent>().SetSpeed(5);
+    auto& chaser = o.AddComponent<Chaser>();
+    chaser.goal = {8, 0, -0.5f};
+    StepSeconds(6.0f);
+    EXPECT_LT(Math::Distance(o.GetTransform().Position(), chaser.goal), 0.2f);
+}
