@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "game/grass/GrassGenerator.h"
 #include "game/grass/GrassManager.h"
 
 namespace GrassField {
@@ -79,6 +80,25 @@ Rig Build(Engine::Scene& scene, const Settings& s, Engine::Transform* parent) {
     terrain.AddComponent<MeshRenderer>().SetMaterial(rig.terrainMaterial);
     rig.terrain = &terrain;
 
+    std::vector<std::shared_ptr<Asset>> fieldMaterials{rig.terrainMaterial};
+    if (s.blades) {
+        rig.bladesMaterial = std::make_shared<Material>("Grass/Blades");
+        rig.bladesMaterial->SetName("Blades");
+        rig.bladesMaterial->SetColor("_Color", s.grassColor);
+        rig.bladesMaterial->SetColor("_TipColor", s.tipColor);
+        rig.bladesMaterial->SetTexture(ShaderIds::MaskTex(), rig.mask);
+        // The blades' local grid starts at the field's near corner, the world origin.
+        SceneObject& blades = scene.CreateObject("Grass Blades", &root.GetTransform());
+        blades.AddComponent<MeshFilter>();
+        blades.AddComponent<MeshRenderer>().SetMaterial(rig.bladesMaterial);
+        auto& generator = blades.AddComponent<GrassGenerator>();
+        Fields::Apply(generator, {{"width", s.fieldSize.x},
+                                  {"length", s.fieldSize.y},
+                                  {"bladesPerUnitSide", s.bladesPerUnitSide}});
+        fieldMaterials.push_back(rig.bladesMaterial);
+        rig.blades = &blades;
+    }
+
     SceneObject& managerObject = scene.CreateObject("Grass Manager", &root.GetTransform());
     GrassManager& manager = managerObject.AddComponent<GrassManager>();
 
@@ -102,7 +122,7 @@ Rig Build(Engine::Scene& scene, const Settings& s, Engine::Transform* parent) {
     Fields::Apply(manager, {{"_holeMaskWorldsUnitSize", s.fieldSize},
                             {"_holeMask", std::static_pointer_cast<Asset>(rig.mask)},
                             {"_cleaners", ObjectList{cleanerObjects}},
-                            {"_terrainMaterials", AssetList{{rig.terrainMaterial}}},
+                            {"_terrainMaterials", AssetList{fieldMaterials}},
                             {"_maskCameras", ObjectList{{&camera}}}});
     rig.manager = &manager;
     return rig;

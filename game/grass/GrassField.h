@@ -40,12 +40,17 @@ struct Settings {
     std::vector<Patch> patches;
     Engine::Color grassColor{0.38f, 0.68f, 0.26f, 1};
     Engine::Color holeColor{0.42f, 0.34f, 0.22f, 1};
+    bool blades = true;  // a blade mesh over the field, standing where the mask holds grass
+    Engine::Color tipColor{0.72f, 0.86f, 0.42f, 1};
+    int bladesPerUnitSide = 3;
 };
 
 struct Rig {
     GrassManager* manager = nullptr;
     Engine::Camera* maskCamera = nullptr;
     Engine::SceneObject* terrain = nullptr;
+    Engine::SceneObject* blades = nullptr;  // when asked for
+    std::shared_ptr<Engine::Material> bladesMaterial;
     std::shared_ptr<Engine::RenderTexture> mask;
     std::shared_ptr<Engine::Material> terrainMaterial;
     std::vector<Engine::SceneObject*> cleaners;

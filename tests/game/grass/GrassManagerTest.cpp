@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Texture.h"
 #include "tests/game/grass/GrassTestSupport.h"
 
@@ -33,10 +35,14 @@ TEST_F(GrassSceneTest, CreatedHandsTheFieldToMaterialsAndCamerasAndMovesToTheCen
     LoadField();
     EXPECT_FLOAT_EQ(rig.terrainMaterial->GetFloat("_MaskWidth"), 16);
     EXPECT_FLOAT_EQ(rig.terrainMaterial->GetFloat("_MaskLength"), 12);
+    EXPECT_FLOAT_EQ(rig.bladesMaterial->GetFloat("_MaskWidth"), 16);
+    EXPECT_FLOAT_EQ(rig.bladesMaterial->GetFloat("_MaskLength"), 12);
     EXPECT_FLOAT_EQ(rig.maskCamera->OrthographicSize(), 6);  // half the length: the image's height
     EXPECT_EQ(rig.manager->GetTransform().Position(), Vector3(8, 0, 6));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+    Step(1);
+    EXPECT_EQ(rig.blades->GetComponent<Engine::MeshFilter>()->Mesh()->VertexCount(), 4 * 9 * 16 * 12);
 }
 
 TEST_F(GrassSceneTest, NoTerrainMaterialsIsAnErrorButSetUpGoesOn) {
