@@ -31,6 +31,10 @@ struct Options {
 // status in exitCode (2); for --help, 0.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 
+// The options of this run, for the scene builder (autoplay, the match loop).
+void SetCurrentOptions(const Options& options);
+const Options& CurrentOptions();
+
 // Registers every scene the executable can load (the game scene at index 0 among them).
 void RegisterScenes();
 
@@ -38,6 +42,12 @@ void RegisterScenes();
 void LoadStartScene(Engine::Runtime& runtime, const Options& options);
 
 int Run(const Options& options);
+// Once per run, from the game scene's builder: with --autoplay, --role or --matches, the match
+// loop that presses the buttons, prints the match lines and quits; with --autoplay also the
+// built-in player as the input source. False when nothing was asked for.
+bool InstallMatchRun(Engine::Runtime& runtime, const Options& options);
+// The match loop of this run, or nullptr.
+class MatchSupervisor* CurrentMatchRun();
 int RunHeadless(const Options& options);
 int RunWindowed(const Options& options);
 

@@ -1,13 +1,17 @@
 #include <fmt/format.h>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
+#include "app/MatchSupervisor.h"
 #include "app/demos/LevelsDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
@@ -20,7 +24,18 @@
 namespace App {
 
 namespace {
+Options& Current() {
+    static Options options;
+    return options;
+}
+
+Engine::Ref<MatchSupervisor>& Supervisor() {
+    static Engine::Ref<MatchSupervisor> supervisor;
+    return supervisor;
+}
+
 void Prepare(const Options& options) {
+    SetCurrentOptions(options);
     if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
     Engine::Prefs::Reload();
     if (options.seed)
@@ -39,6 +54,42 @@ void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
     } else {
         runtime.LoadScene(0);
     }
+}
+
+void SetCurrentOptions(const Options& options) {
+    Current() = options;
+}
+const Options& CurrentOptions() {
+    return Current();
+}
+MatchSupervisor* CurrentMatchRun() {
+    return Supervisor().Get();
+}
+
+bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
+    if (Supervisor() && &Supervisor()->GetScene() == &runtime.PersistentScene()) return true;
+    if (!options.autoplay && options.role.empty() && options.matches == 0) return false;
+    auto& object = runtime.PersistentScene().CreateObject("Match Run");
+    auto& supervisor = object.AddComponent<MatchSupervisor>();
+    Supervisor().Reset(&supervisor);
+    if (options.autoplay) {
+        auto autoplay = std::make_shared<Autoplay>();
+        auto input = std::make_shared<Engine::ScriptedInput>();
+        input->SetDriver([autoplay](Engine::ScriptedInput& in, const Engine::InputState& state) {
+            autoplay->Drive(in, state);
+        });
+        runtime.SetInputSource(input);
+        supervisor.Configure(options, [autoplay](GameManager& manager, const std::string& button) {
+            autoplay->Press(manager, button);
+        });
+    } else {
+        supervisor.Configure(options, [](GameManager& manager, const std::string& button) {
+            if (button == "seeker") manager.PlayAsSeeker();
+            if (button == "hider") manager.PlayAsHider();
+            if (button == "reload") manager.ReloadScene();
+        });
+    }
+    return true;
 }
 
 int Run(const Options& options) {
@@ -69,15 +120,19 @@ int RunHeadless(const Options& options) {
         runtime.Tick(options.fixedDt);
         ++frames;
     }
-    if (!options.screenshot.empty() && !Engine::ScreenCapture::CaptureNow(options.screenshot)) return 1;
+    bool failed = !options.screenshot.empty() && !Engine::ScreenCapture::CaptureNow(options.screenshot);
+    failed = failed || (CurrentMatchRun() && CurrentMatchRun()->Failed());
+    const bool matchRun = CurrentMatchRun() != nullptr;
     const std::string scene = runtime.ActiveScene().Name();
     const float seconds = Engine::Time::TimeSinceStart();
     runtime.Quit();
-    std::printf("%s\n",
-                fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
-                            frames, scene, seconds, options.fixedDt)
-                    .c_str());
-    return 0;
+    if (!matchRun)
+        std::printf(
+            "%s\n",
+            fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
+                        frames, scene, seconds, options.fixedDt)
+                .c_str());
+    return failed ? 1 : 0;
 }
 
 }  // namespace App
