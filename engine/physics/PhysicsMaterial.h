@@ -37,8 +37,8 @@ public:
     }
 
     static float Combine(float a, PhysicsMaterialCombine modeA, float b, PhysicsMaterialCombine modeB);
-    // The pair's friction (from the dynamic frictions) and bounciness; a missing material is the
-    // default one.
+    // The pair's friction while sliding (dynamic), at rest (static), and its bounciness; a missing
+    // material is the default one.
     static float CombinedFriction(const PhysicsMaterial* a, const PhysicsMaterial* b);
     static float CombinedStaticFriction(const PhysicsMaterial* a, const PhysicsMaterial* b);
     static float CombinedBounciness(const PhysicsMaterial* a, const PhysicsMaterial* b);

@@ -42,16 +42,42 @@ Collider* StandaloneOf(const btCollisionObject* o) {
     return o->getUserIndex() == kColliderTag ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
 
+// Below this sliding speed (m/s) at a contact the pair holds by static friction.
+constexpr float kStaticFrictionSpeed = 0.05f;
+
+btVector3 VelocityAt(const btCollisionObject* o, const btVector3& point) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    if (!body) return btVector3(0, 0, 0);
+    return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+// Bullet has one friction coefficient per contact: the static one while the surfaces do not slide
+// over each other, the dynamic one while they do.
+float PairFriction(const btCollisionObject* oa, int indexA, const btCollisionObject* ob, int indexB,
+                   const btManifoldPoint& p) {
+    const Collider* a = PhysicsWorld::ColliderAt(oa, indexA);
+    const Collider* b = PhysicsWorld::ColliderAt(ob, indexB);
+    const PhysicsMaterial* ma = a ? a->Material().get() : nullptr;
+    const PhysicsMaterial* mb = b ? b->Material().get() : nullptr;
+    const btVector3 relative =
+        VelocityAt(oa, p.getPositionWorldOnA()) - VelocityAt(ob, p.getPositionWorldOnB());
+    const btVector3 tangential = relative - p.m_normalWorldOnB * relative.dot(p.m_normalWorldOnB);
+    return tangential.length2() < kStaticFrictionSpeed * kStaticFrictionSpeed
+               ? PhysicsMaterial::CombinedStaticFriction(ma, mb)
+               : PhysicsMaterial::CombinedFriction(ma, mb);
+}
+
 // Per-pair material combination; Bullet calls this for every new contact point of objects that
 // ask for it (all of ours), with the compound child index of each side.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
-    const Collider* a = PhysicsWorld::ColliderAt(w0->getCollisionObject(), index0);
-    const Collider* b = PhysicsWorld::ColliderAt(w1->getCollisionObject(), index1);
-    const PhysicsMaterial* ma = a ? a->Material().get() : nullptr;
-    const PhysicsMaterial* mb = b ? b->Material().get() : nullptr;
-    cp.m_combinedFriction = PhysicsMaterial::CombinedFriction(ma, mb);
-    cp.m_combinedRestitution = PhysicsMaterial::CombinedBounciness(ma, mb);
+    const btCollisionObject* oa = w0->getCollisionObject();
+    const btCollisionObject* ob = w1->getCollisionObject();
+    const Collider* a = PhysicsWorld::ColliderAt(oa, index0);
+    const Collider* b = PhysicsWorld::ColliderAt(ob, index1);
+    cp.m_combinedFriction = PairFriction(oa, index0, ob, index1, cp);
+    cp.m_combinedRestitution = PhysicsMaterial::CombinedBounciness(a ? a->Material().get() : nullptr,
+                                                                   b ? b->Material().get() : nullptr);
     return true;
 }
 
@@ -521,9 +547,37 @@ void PhysicsWorld::PullBodies() {
     }
 }
 
+void PhysicsWorld::UpdateFriction() {
+    // Contacts kept from the last step may have started or stopped sliding since. Pairs whose
+    // static and dynamic friction agree (the default material's do) keep what they were given.
+    btDispatcher& dispatcher = _impl->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        const bool compound = oa->getCollisionShape()->isCompound() || ob->getCollisionShape()->isCompound();
+        if (!compound) {
+            const Collider* a = ColliderAt(oa, -1);
+            const Collider* b = ColliderAt(ob, -1);
+            const PhysicsMaterial* ma = a ? a->Material().get() : nullptr;
+            const PhysicsMaterial* mb = b ? b->Material().get() : nullptr;
+            if (PhysicsMaterial::CombinedStaticFriction(ma, mb) == PhysicsMaterial::CombinedFriction(ma, mb))
+                continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            btManifoldPoint& p = m->getContactPoint(k);
+            p.m_combinedFriction = PairFriction(oa, p.m_index0, ob, p.m_index1, p);
+        }
+    }
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Flush();
     PushBodies(dt);
+    UpdateFriction();
     _impl->world.stepSimulation(dt, 0, dt);
     ++_stepCount;
     ++_stepsThisFrame;

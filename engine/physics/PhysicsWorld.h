@@ -101,6 +101,7 @@ private:
     void BuildCollider(Collider& collider);
     void DetachFromBody(Collider& collider);
     void PushBodies(float dt);
+    void UpdateFriction();
     void PullBodies();
     void SendContacts();
     void SendTriggers();

@@ -119,3 +119,35 @@ TEST_F(MaterialTest, KinematicBody2DMovesToItsTargetAndDynamicOneFalls) {
     EXPECT_LT(falling.Position().y, 0.0f);
     EXPECT_LT(falling.Velocity().y, 0.0f);
 }
+
+// On a 20 degree slope (tan 20° = 0.36) a block with static friction 0.5 and dynamic 0.2 stays put
+// until pushed, then slides on; with static friction 0.2 it slides at once.
+TEST_F(MaterialTest, StaticFrictionHoldsARestingBlockUntilItSlides) {
+    auto block = [&](float staticFriction, float z) -> RigidBody& {
+        auto m = MakeMaterial(0.2f, Mode::Average);
+        m->SetStaticFriction(staticFriction);
+        SceneObject& slope = Create("Slope");
+        slope.GetTransform().SetPositionAndRotation({0, 0, z}, Math::Euler(0, 0, 20));
+        auto& ground = slope.AddComponent<BoxCollider>();
+        ground.SetSize({20, 1, 2});
+        ground.SetMaterial(m);
+        SceneObject& o = Create("Block");
+        o.GetTransform().SetPositionAndRotation(slope.GetTransform().TransformPoint({0, 1.0f, 0}),
+                                                slope.GetTransform().Rotation());
+        auto& body = o.AddComponent<RigidBody>();
+        body.SetFreezeRotation(true);
+        o.AddComponent<BoxCollider>().SetMaterial(m);
+        return body;
+    };
+    RigidBody& holding = block(0.5f, 0);
+    RigidBody& sliding = block(0.2f, 5);
+    StepSeconds(1.0f, 0.02f);
+    const Vector3 rest = holding.Position();
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_LT(Math::Distance(holding.Position(), rest), 0.01f);
+    EXPECT_GT(Math::Magnitude(sliding.Velocity()), 0.5f);
+
+    holding.SetVelocity(holding.GetTransform().Right() * -1.0f);  // a push down the slope
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_GT(Math::Magnitude(holding.Velocity()), 1.0f);  // dynamic friction cannot hold it
+}
