@@ -131,17 +131,19 @@ public:
         return start + half * (std::sqrt(1.0f - u * u) + 1.0f);
     }
 
+    // Written on the arc directly rather than through EaseOutBounce(0, c, x): the same values
+    // (up to the sign of a zero) without the additions of 0 that a compiler may not drop.
     static float EaseInBounce(float start, float end, float value) {
         const float c = end - start;
-        return start + c - EaseOutBounce(0.0f, c, 1.0f - value);
+        return start + c - c * BounceArc(1.0f - value);
     }
     static float EaseOutBounce(float start, float end, float value) {
         return start + (end - start) * BounceArc(value);
     }
     static float EaseInOutBounce(float start, float end, float value) {
         const float c = end - start;
-        if (value < 0.5f) return start + 0.5f * EaseInBounce(0.0f, c, value * 2.0f);
-        return start + 0.5f * c + 0.5f * EaseOutBounce(0.0f, c, value * 2.0f - 1.0f);
+        if (value < 0.5f) return start + 0.5f * (c - c * BounceArc(1.0f - value * 2.0f));
+        return start + 0.5f * c + 0.5f * (c * BounceArc(value * 2.0f - 1.0f));
     }
 
     static float EaseInBack(float start, float end, float value) {
