@@ -2,8 +2,10 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <btBulletCollisionCommon.h>
+#include <fmt/format.h>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -171,6 +173,28 @@ struct MeshCollider::MeshData {
 };
 
 MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::VisitFields(FieldVisitor& v) {
+    Collider::VisitFields(v);
+    v.Field("_vertices", _vertices);
+    std::vector<float> indices(_indices.begin(), _indices.end());
+    v.Field("_indices", indices);
+    _indices.assign(indices.begin(), indices.end());
+}
+
+void MeshCollider::Validated() {
+    bool valid = _indices.size() % 3 == 0;
+    for (int i : _indices) valid = valid && i >= 0 && static_cast<size_t>(i) < _vertices.size();
+    if (!valid) {
+        Log::Error(
+            fmt::format(
+                "MeshCollider on '{}': the triangle indices do not fit its {} vertices; the mesh is dropped",
+                Name(), _vertices.size()),
+            this);
+        _indices.clear();
+    }
+    ShapeChanged();
+}
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
     if (indices.size() % 3 != 0) throw std::invalid_argument("Mesh index count must be a multiple of 3");

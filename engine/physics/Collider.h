@@ -139,6 +139,10 @@ public:
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     const std::vector<int>& Indices() const { return _indices; }
     void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
+    // The indices travel as floats (exact below 2^24), the one integer list authored fields carry.
+    void VisitFields(FieldVisitor& v) override;
+    // An authored mesh with bad indices is dropped with an error.
+    void Validated() override;
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;

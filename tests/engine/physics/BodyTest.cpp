@@ -98,3 +98,27 @@ TEST_F(BodyTest, MovedTransformTeleportsTheBodyAndSleepingBodiesWake) {
     EXPECT_FALSE(body.IsSleeping());
     EXPECT_LT(body.Position().y, resting.y);
 }
+
+TEST_F(BodyTest, TriangleMeshGroundHoldsBodiesAndSurvivesCloning) {
+    SceneObject& ground = Create("Ground");
+    auto& mesh = ground.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    EXPECT_THROW(mesh.SetMesh({{0, 0, 0}}, {0, 0, 1}), std::invalid_argument);
+    SceneObject& copy = Scene().Instantiate(ground, Vector3{20, 0, 0}, QuaternionIdentity);
+    RigidBody& a = Ball(1, {0, 2, 0});
+    RigidBody& b = Ball(1, {20, 2, 0});
+    a.SetUseGravity(true);
+    b.SetUseGravity(true);
+    StepSeconds(1.5f, 0.02f);
+    EXPECT_NEAR(a.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b.Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(copy.GetComponent<MeshCollider>()->Indices().size(), 6u);
+
+    // Authored indices that do not fit are dropped with an error, not handed to the physics engine.
+    auto& bad = Create("Bad").AddComponent<MeshCollider>();
+    Fields::Apply(bad, {{"_vertices", std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}},
+                        {"_indices", std::vector<float>{0, 1, 7}}});
+    EXPECT_TRUE(bad.Indices().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    Step(1, 0.02f);
+}
