@@ -9,9 +9,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/GrassField.h"
 #include "game/grass/GrassManager.h"
+#include "game/grass/HiderTrail.h"
 #include "game/grass/HiderTransparency.h"
 
 void PathWalker::SetPath(std::vector<Engine::Vector3> points, float speed) {
@@ -87,6 +89,10 @@ void BuildGrassDemo(Engine::Scene& scene) {
     Fields::Apply(detector, {{"_grassManager", static_cast<Object*>(rig.manager)}});
     auto& fade = hider.AddComponent<HiderTransparency>();
     Fields::Apply(fade, {{"_renderer", static_cast<Object*>(&bodyRenderer)}});
+    auto& trail = hider.AddComponent<TrailRenderer>();
+    trail.SetWidth(0.4f);
+    trail.SetStartColor({1, 1, 1, 0.85f});
+    Fields::Apply(hider.AddComponent<HiderTrail>(), {{"_detector", static_cast<Object*>(&detector)}});
     // Across the near rectangle, through the round patch and its bare centre, back by the far one.
     hider.AddComponent<PathWalker>().SetPath(
         {{1, 0, 5}, {10, 0, 5}, {14, 0, 8}, {14, 0, 19}, {5, 0, 15}, {1, 0, 10}}, 3);

@@ -17,7 +17,8 @@ using Engine::Fields::Apply;
 class ConcealmentTest : public GrassTest::GrassSceneTest {
 protected:
     // A hider with a detector checking every period; the field's first frame is rendered.
-    GrassDetector& MakeHider(Vector3 position, float period = 0.2f) {
+    GrassDetector& MakeHider(Vector3 position, float period = 0.2f,
+                             const std::function<void(Engine::SceneObject&)>& more = {}) {
         LoadField(GrassTest::FieldSettings(), [&](Engine::Scene& scene, GrassField::Rig& r) {
             hider = &scene.CreateObject("Hider");
             hider->GetTransform().SetPosition(position);
@@ -25,6 +26,7 @@ protected:
             Apply(d, {{"_grassManager", static_cast<Engine::Object*>(r.manager)},
                       {"_holeCheckMaxWait", period}});
             d.OnStateChanged().Add([this, &d] { changes.push_back(d.InGrass()); });
+            if (more) more(*hider);
         });
         return *hider->GetComponent<GrassDetector>();
     }
@@ -130,6 +132,47 @@ TEST_F(TransparencyTest, ABodyWithoutAlphaIsNeverSwitchedOff) {
     ASSERT_TRUE(hider->GetComponent<GrassDetector>()->InGrass());
     EXPECT_TRUE(body.IsEnabled());
     EXPECT_FALSE(body.CurrentPropertyBlock().Has(Engine::ShaderIds::Alpha()));
+}
+
+}  // namespace
+
+#include "engine/render/TrailRenderer.h"
+#include "game/grass/HiderTrail.h"
+
+namespace {
+
+// A trail renderer, switched off, with its burst component, made with the hider.
+void AddTrail(Engine::SceneObject& hider) {
+    hider.AddComponent<Engine::TrailRenderer>().SetEmitting(false);
+    auto& bursts = hider.AddComponent<HiderTrail>();
+    Apply(bursts, {{"_detector", static_cast<Engine::Object*>(hider.GetComponent<GrassDetector>())},
+                   {"_trailTime", 0.75f}});
+}
+
+using TrailTest = ConcealmentTest;
+
+TEST_F(TrailTest, BurstsOfOneSecondEveryTwoAndAFreshBurstOnEnteringGrass) {
+    MakeHider({8, 0, 6}, 0.01f, AddTrail);  // bare ground
+    auto& trail = *hider->GetComponent<Engine::TrailRenderer>();
+    EXPECT_FLOAT_EQ(trail.Time(), 0.75f);
+    const float dt = 0.125f;  // exact in binary, so phase ends fall on frames
+    Step(15, dt);
+    EXPECT_FALSE(trail.Emitting());  // not touched at creation; silent for 2 s
+    Step(1, dt);
+    EXPECT_TRUE(trail.Emitting());
+    Step(4, dt);
+    // Into the grass half a second into the burst: a full second from here.
+    hider->GetTransform().SetPosition({4, 0, 6});
+    Step(7, dt);
+    EXPECT_TRUE(trail.Emitting());
+    // Leaving the grass changes nothing: the burst ends a second after it began.
+    hider->GetTransform().SetPosition({8, 0, 6});
+    Step(1, dt);
+    EXPECT_FALSE(trail.Emitting());
+    Step(15, dt);
+    EXPECT_FALSE(trail.Emitting());
+    Step(1, dt);
+    EXPECT_TRUE(trail.Emitting());
 }
 
 }  // namespace

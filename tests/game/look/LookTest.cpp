@@ -88,3 +88,64 @@ TEST_F(LookTest, ArrowShowsAtTheEdgeTowardAnOffScreenTarget) {
 }
 
 }  // namespace
+
+#include "engine/render/Animator.h"
+#include "game/VelocityAnimator.h"
+
+namespace {
+
+class VelocityAnimatorTest : public TestSupport::SceneTest {
+protected:
+    void Make(float rotationSpeed = 8) {
+        character = &Create("Character");
+        body = &Create("Body", &character->GetTransform());
+        animator = &body->AddComponent<Engine::Animator>();
+        auto& va = character->AddComponent<VelocityAnimator>();
+        Apply(va, {{"_meshContainer", static_cast<Engine::Object*>(&body->GetTransform())},
+                   {"_animator", static_cast<Engine::Object*>(animator)},
+                   {"_rotationSpeed", rotationSpeed}});
+    }
+    void Move(Vector3 delta, float dt = 0.1f) {
+        character->GetTransform().SetPosition(character->GetTransform().Position() + delta);
+        Step(1, dt);
+    }
+    bool Moving() const { return animator->GetBool("move") && !animator->GetBool("idle"); }
+    bool Idle() const { return !animator->GetBool("move") && animator->GetBool("idle"); }
+    Engine::SceneObject* character = nullptr;
+    Engine::SceneObject* body = nullptr;
+    Engine::Animator* animator = nullptr;
+};
+
+TEST_F(VelocityAnimatorTest, FlagsCompareOneFramesGroundDistanceWithTheThreshold) {
+    Make();
+    Move({0.1f, 0, 0});  // exactly the threshold: idle
+    EXPECT_TRUE(Idle());
+    Move({0.1001f, 0, 0});
+    EXPECT_TRUE(Moving());
+    Move({0, 0, 0});
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(VelocityAnimatorTest, VerticalMotionNeverMovesNorTurns) {
+    Make();
+    const Engine::Quaternion before = body->GetTransform().Rotation();
+    Move({0, 5, 0});
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(body->GetTransform().Rotation(), before);
+}
+
+TEST_F(VelocityAnimatorTest, TurnsPartwayAndSnapsWhenTheShareReachesOne) {
+    Make(8);
+    Move({-1, 0, 0}, 0.05f);  // 8 x 0.05 = 0.4 of the way toward facing -x
+    const float partway =
+        Engine::Math::Angle(body->GetTransform().Rotation(), Engine::Math::LookRotation({-1, 0, 0}));
+    EXPECT_NEAR(partway, 90 * 0.6f, 1.0f);
+    Move({-1, 0, 0}, 0.2f);  // 8 x 0.2 >= 1
+    EXPECT_NEAR(glm::distance(body->GetTransform().Forward(), Vector3(-1, 0, 0)), 0, 1e-4f);
+    Move({0, 0, 0}, 0.2f);  // standing still keeps the facing
+    EXPECT_NEAR(glm::distance(body->GetTransform().Forward(), Vector3(-1, 0, 0)), 0, 1e-4f);
+    // The component's own object is never turned.
+    EXPECT_EQ(character->GetTransform().Rotation(), Engine::Quaternion(1, 0, 0, 0));
+}
+
+}  // namespace

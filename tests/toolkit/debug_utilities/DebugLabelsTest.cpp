@@ -78,3 +78,40 @@ TEST_F(DebugLabelsTest, FrameRateSettlesAndMovesGraduallyOnUnscaledTime) {
 }
 
 }  // namespace
+
+#include "engine/render/Gizmos.h"
+#include "engine/render/Resources.h"
+#include "toolkit/debug_utilities/MoreGizmos.h"
+
+namespace {
+
+using Orlemby::DebugUtilities::MoreGizmos;
+
+// Draws the three shapes in the gizmo pass.
+class GizmoShapes : public Engine::Component {
+protected:
+    void DrawGizmos() override {
+        MoreGizmos::DrawCircle({1, 2, 3}, Engine::Quaternion(1, 0, 0, 0), 0.5f, false);
+        MoreGizmos::DrawCube({0, 0, 0}, Engine::Quaternion(1, 0, 0, 0), {2, 3, 4}, true);
+        MoreGizmos::DrawSquare({0, 0, 0}, Engine::Quaternion(1, 0, 0, 0), {5, 5, 1}, false);
+    }
+};
+
+TEST_F(DebugLabelsTest, GizmoShapesUseThePrimitiveMeshesAtTheirAuthoredSize) {
+    Runtime().SetDebugDraw(true);
+    Add<GizmoShapes>("Shapes");
+    Step(1);
+    const auto& commands = Engine::Gizmos::Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    using Kind = Engine::GizmoCommand::Kind;
+    EXPECT_EQ(commands[0].kind, Kind::Mesh);
+    EXPECT_EQ(commands[1].kind, Kind::WireMesh);
+    // Radius 0.5: the unit-diameter circle at scale 1, moved to its position.
+    EXPECT_EQ(commands[0].transform, glm::translate(Engine::Matrix4x4(1.0f), Engine::Vector3(1, 2, 3)));
+    EXPECT_EQ(commands[1].transform, glm::scale(Engine::Matrix4x4(1.0f), Engine::Vector3(2, 3, 4)));
+    EXPECT_EQ(commands[0].mesh, Engine::Resources::LoadMesh("Meshes/Primitives/Circle"));
+    EXPECT_EQ(commands[2].mesh, Engine::Resources::LoadMesh("Meshes/Primitives/Square"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+}  // namespace
