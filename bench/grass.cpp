@@ -1,9 +1,11 @@
-// The in-grass test: one synchronous texel read-back per call on the software device, against
+// The in-grass test: one synchronous texel read-back per call on the software device and on
+// the GL device (an offscreen EGL context; run with LP_NUM_THREADS=0 as the tests do), against
 // the floor of looking the texel up in memory directly; and one frame of 1,000 detectors
 // against the same field's frame without them.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlDevice.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
@@ -30,13 +34,27 @@ GrassField::Settings Field() {
     return s;
 }
 
-// A runtime on the software device with the field, and count detectors spread over it.
+// A hidden window for the GL device, made once.
+Engine::Window* GlWindow() {
+    static std::unique_ptr<Engine::Window> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        Engine::WindowSettings settings;
+        settings.hidden = true;
+        settings.width = 64;
+        settings.height = 64;
+        return Engine::Window::Open(settings, error);
+    }();
+    return window.get();
+}
+
+// A runtime on a device with the field, and count detectors spread over it.
 struct Bench {
-    explicit Bench(int detectors) {
+    explicit Bench(int detectors,
+                   std::shared_ptr<Engine::GraphicsDevice> device = Engine::MakeSoftwareDevice()) {
         Engine::Log::SetConsoleEnabled(false);
         Engine::Application::SetHeadless(true);
         Engine::Random::InitState(5);
-        auto device = Engine::MakeSoftwareDevice();
         Engine::GraphicsDevice::SetCurrent(device);
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = 1e6f;  // no physics steps
@@ -75,6 +93,21 @@ void InGrassSoftware(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(InGrassSoftware);
+
+void InGrassGl(benchmark::State& state) {
+    if (!GlWindow()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Bench bench(0, std::make_shared<Engine::GlDevice>());
+    const auto positions = Positions();
+    size_t i = 0;
+    int grass = 0;
+    for (auto _ : state) grass += bench.rig.manager->InGrass(positions[i++ & 1023]);
+    benchmark::DoNotOptimize(grass);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(InGrassGl);
 
 // The floor: the same mapping and a direct look at the texel in memory.
 void InGrassDirectTexelFloor(benchmark::State& state) {
