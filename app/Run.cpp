@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
 #include "app/demos/LevelsDemo.h"
+#include "app/demos/ToolkitDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -51,6 +52,8 @@ void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
         runtime.LoadScene(Engine::BuildRenderDemo, "Render demo");
     } else if (options.demo == "levels") {
         runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
+    } else if (options.demo == "toolkit") {
+        runtime.LoadScene(BuildToolkitDemo, "ToolkitDemo");
     } else {
         runtime.LoadScene(0);
     }
