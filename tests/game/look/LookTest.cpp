@@ -149,3 +149,56 @@ TEST_F(VelocityAnimatorTest, TurnsPartwayAndSnapsWhenTheShareReachesOne) {
 }
 
 }  // namespace
+
+#include "engine/ui/Image.h"
+#include "game/Hider.h"
+#include "game/Presentation.h"
+#include "game/Seeker.h"
+#include "toolkit/debug_utilities/FpsDisplay.h"
+
+namespace {
+
+TEST_F(LookTest, ArrowPointsAtThePlayersHiderOnlyWhileAMatchRuns) {
+    auto& camera = MakeCamera();
+    auto& player = Add<Hider>("Player Hider");
+    player.GetTransform().SetPosition({-30, 20, 0});  // far off the left edge
+    auto& bot = Add<Hider>("Bot");
+    auto& indicator = Presentation::AddOffscreenArrow(Scene(), camera, &player, {&bot});
+    Engine::SceneObject* arrow = &Scene().Find("Arrow Canvas")->GetTransform().Find("Arrow")->Object();
+    Step(2);
+    EXPECT_EQ(indicator.Target(), nullptr);  // no seeker counting or seeking
+    EXPECT_FALSE(arrow->ActiveSelf());
+
+    auto& seeker = Add<Seeker>("Seeker");
+    seeker.GetTransform().SetPosition({100, 0, 100});
+    seeker.StartCountdown();
+    Step(2);
+    EXPECT_EQ(indicator.Target(), &player.GetTransform());
+    ASSERT_TRUE(arrow->ActiveSelf());
+    // The sprite follows the arrow's direction: one for left, another for up.
+    Step(1);
+    const auto texture = arrow->GetComponent<Engine::Image>()->GetTexture();
+    Step(1);
+    EXPECT_EQ(arrow->GetComponent<Engine::Image>()->GetTexture(), texture);
+    player.GetTransform().SetPosition({10, 90, 0});  // above the top edge
+    Step(3);
+    EXPECT_NE(arrow->GetComponent<Engine::Image>()->GetTexture(), texture);
+
+    seeker.Stop();
+    Step(2);
+    EXPECT_EQ(indicator.Target(), nullptr);
+    EXPECT_FALSE(arrow->ActiveSelf());
+}
+
+TEST_F(LookTest, F3ShowsAndHidesTheFrameRate) {
+    auto& fps = Presentation::AddFrameRateDisplay(Scene(), false);
+    EXPECT_FALSE(fps.IsEnabled());
+    Input().Tap(Engine::KeyCode::F3);
+    Step(2);
+    EXPECT_TRUE(fps.IsEnabled());
+    Input().Tap(Engine::KeyCode::F3);
+    Step(2);
+    EXPECT_FALSE(fps.IsEnabled());
+}
+
+}  // namespace

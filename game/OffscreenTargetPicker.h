@@ -1,0 +1,26 @@
+#pragma once
+// Chooses what the off-screen arrow points at while a match runs: the player's hider in the
+// hider role, the free hider nearest the seeker in the seeker role; nothing between matches.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class Hider;
+class OffscreenTargetIndicator;
+
+class OffscreenTargetPicker : public Engine::Component {
+public:
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void LateFrame() override;
+
+private:
+    Engine::Transform* Pick() const;
+
+    Engine::Ref<OffscreenTargetIndicator> _indicator;
+    Engine::Ref<Hider> _player;               // the player's hider
+    std::vector<Engine::Ref<Hider>> _hiders;  // the bots
+};

@@ -1,0 +1,148 @@
+#include "game/Presentation.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Hider.h"
+#include "game/OffscreenTargetIndicator.h"
+#include "game/OffscreenTargetPicker.h"
+#include "game/VelocityAnimator.h"
+#include "game/grass/GrassDetector.h"
+#include "game/grass/HiderTrail.h"
+#include "toolkit/debug_utilities/FpsDisplay.h"
+
+namespace {
+
+constexpr int kArrowDirections = 16;
+constexpr int kArrowTexels = 64;
+
+// An arrow pointing at angle radians from up (counter-clockwise), white on clear.
+std::shared_ptr<Engine::Texture2D> DrawArrow(float angle) {
+    auto texture =
+        std::make_shared<Engine::Texture2D>(kArrowTexels, kArrowTexels, Engine::TextureFormat::RGBA8);
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int y = 0; y < kArrowTexels; ++y) {
+        for (int x = 0; x < kArrowTexels; ++x) {
+            // Into the arrow's frame: u across, v along its up.
+            const float px = (static_cast<float>(x) + 0.5f) / kArrowTexels * 2 - 1;
+            const float py = (static_cast<float>(y) + 0.5f) / kArrowTexels * 2 - 1;
+            const float u = px * c + py * s;
+            const float v = -px * s + py * c;
+            const bool head = v > 0.05f && v < 0.9f && std::abs(u) < (0.9f - v) * 0.8f;
+            const bool shaft = v > -0.8f && v <= 0.1f && std::abs(u) < 0.18f;
+            texture->SetPixel(x, y, head || shaft ? Engine::Colors::White : Engine::Color(1, 1, 1, 0));
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+const std::array<std::shared_ptr<Engine::Texture2D>, kArrowDirections>& Arrows() {
+    static const auto arrows = [] {
+        std::array<std::shared_ptr<Engine::Texture2D>, kArrowDirections> out;
+        for (int i = 0; i < kArrowDirections; ++i)
+            out[static_cast<size_t>(i)] =
+                DrawArrow(2 * Engine::Math::Pi * static_cast<float>(i) / kArrowDirections);
+        return out;
+    }();
+    return arrows;
+}
+
+}  // namespace
+
+void ArrowSprite::Created() {
+    if (auto* image = GetComponent<Engine::Image>()) image->SetTexture(Arrows()[0]);
+}
+
+void ArrowSprite::LateFrame() {
+    auto* image = GetComponent<Engine::Image>();
+    if (!image) return;
+    const Engine::Vector3 up = GetTransform().Up();
+    // Counter-clockwise from the screen's up.
+    const float angle = std::atan2(-up.x, up.y);
+    const int index = static_cast<int>(std::lround(angle / (2 * Engine::Math::Pi) * kArrowDirections));
+    image->SetTexture(
+        Arrows()[static_cast<size_t>((index % kArrowDirections + kArrowDirections) % kArrowDirections)]);
+}
+
+void ToggleOnKey::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_target", _target);
+    v.Field("_key", _key);
+}
+
+void ToggleOnKey::Frame() {
+    Engine::Component* target = _target.Get();
+    if (target && Engine::Input::GetKeyDown(static_cast<Engine::KeyCode>(_key)))
+        target->SetEnabled(!target->IsEnabled());
+}
+
+namespace Presentation {
+
+using Engine::Object;
+using Engine::Fields::Apply;
+
+VelocityAnimator& AddMotionLook(Engine::SceneObject& character, Engine::Transform& body) {
+    auto& animator = body.Object().AddComponent<Engine::Animator>();
+    auto& motion = character.AddComponent<VelocityAnimator>();
+    Apply(motion,
+          {{"_meshContainer", static_cast<Object*>(&body)}, {"_animator", static_cast<Object*>(&animator)}});
+    return motion;
+}
+
+HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine::Color color) {
+    auto& trail = hider.AddComponent<Engine::TrailRenderer>();
+    trail.SetWidth(0.35f);
+    trail.SetStartColor(color);
+    auto& bursts = hider.AddComponent<HiderTrail>();
+    Apply(bursts, {{"_detector", static_cast<Object*>(&detector)}});
+    return bursts;
+}
+
+OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
+                                            const std::vector<Hider*>& bots) {
+    auto& canvasObject = scene.CreateObject("Arrow Canvas");
+    canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(1);
+    auto& arrow = scene.CreateObject("Arrow", &canvasObject.GetTransform());
+    auto& rect = arrow.AddComponent<Engine::RectTransform>();
+    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    auto& image = arrow.AddComponent<Engine::Image>();
+    image.SetColor({1, 0.85f, 0.2f, 1});
+    image.SetRaycastTarget(false);
+    arrow.AddComponent<ArrowSprite>();
+    arrow.SetActive(false);
+
+    auto& o = scene.CreateObject("Offscreen Target Indicator");
+    auto& indicator = o.AddComponent<OffscreenTargetIndicator>();
+    Apply(indicator,
+          {{"_mainCamera", static_cast<Object*>(&mainCamera)}, {"_pointer", static_cast<Object*>(&rect)}});
+    auto& picker = o.AddComponent<OffscreenTargetPicker>();
+    std::vector<Object*> hiders(bots.begin(), bots.end());
+    Apply(picker, {{"_indicator", static_cast<Object*>(&indicator)},
+                   {"_player", static_cast<Object*>(player)},
+                   {"_hiders", Engine::ObjectList{hiders}}});
+    return indicator;
+}
+
+Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {
+    auto& o = scene.CreateObject("Frame Rate");
+    auto& fps = o.AddComponent<Orlemby::DebugUtilities::FpsDisplay>();
+    Apply(fps, {{"_textColor", Engine::Vector4(1, 1, 1, 1)}});
+    fps.SetEnabled(shown);
+    Apply(o.AddComponent<ToggleOnKey>(),
+          {{"_target", static_cast<Object*>(&fps)}, {"_key", static_cast<int>(Engine::KeyCode::F3)}});
+    return fps;
+}
+
+}  // namespace Presentation

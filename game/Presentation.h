@@ -1,0 +1,63 @@
+#pragma once
+// One-call set-ups of the characters' presentation and the debug overlay, for scene builders:
+// each adds and wires the components (animator flags and facing, trail bursts, the off-screen
+// arrow and its target choice, the frame-rate label) the way the game uses them.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Types.h"
+
+namespace Engine {
+class Camera;
+class TrailRenderer;
+}  // namespace Engine
+namespace Orlemby::DebugUtilities {
+class FpsDisplay;
+}
+class GrassDetector;
+class Hider;
+class HiderTrail;
+class OffscreenTargetIndicator;
+class VelocityAnimator;
+
+namespace Presentation {
+
+// An animator on the body and the flags and facing from the character's ground motion.
+VelocityAnimator& AddMotionLook(Engine::SceneObject& character, Engine::Transform& body);
+
+// A trail renderer on the hider that emits in bursts, and afresh on entering grass.
+HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine::Color color);
+
+// A canvas with an arrow at the screen's edge toward the player's hider (hider role) or the
+// free hider nearest the seeker (seeker role), hidden while that target is in view.
+OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
+                                            const std::vector<Hider*>& bots);
+
+// The frame-rate label along the top of the screen; F3 shows and hides it.
+Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown);
+
+}  // namespace Presentation
+
+// Turns the arrow's image toward its rect's up direction: the image is drawn upright, so one of
+// sixteen pre-drawn arrows is chosen for the direction.
+class ArrowSprite : public Engine::Component {
+protected:
+    void Created() override;
+    void LateFrame() override;
+};
+
+// Switches one component on and off with a key.
+class ToggleOnKey : public Engine::Component {
+public:
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void Frame() override;
+
+private:
+    Engine::Ref<Engine::Component> _target;
+    int _key = 0;  // an Engine::KeyCode
+};
