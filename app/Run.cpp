@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
+#include "app/demos/DragDemo.h"
 #include "app/demos/LevelsDemo.h"
 #include "app/demos/ToolkitDemo.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,8 @@ void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
         runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
     } else if (options.demo == "toolkit") {
         runtime.LoadScene(BuildToolkitDemo, "ToolkitDemo");
+    } else if (options.demo == "drag") {
+        runtime.LoadScene(BuildDragDemo, "DragDemo");
     } else {
         runtime.LoadScene(0);
     }

@@ -1,17 +1,21 @@
-// The drag scene as a player meets it: a capsule on a field with a steep ramp and a wall, a
-// perspective camera looking down at it, a touch manager and the drag input, driven by a
-// scripted finger.
+// The drag demo's scene as a player meets it (a capsule on a field with a steep ramp and a wall,
+// a perspective camera looking down at it, a touch manager and the drag input), driven by the
+// test's scripted finger.
 
 #include <gmock/gmock.h>
 
-#include "engine/physics/Collider.h"
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/demos/DragDemo.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/support/SceneTest.h"
 #include "toolkit/controls/SimpleCharacterController.h"
-#include "toolkit/controls/SimpleCharacterControllerInput.h"
-#include "toolkit/controls/TouchManager.h"
 
 namespace {
 
@@ -23,39 +27,10 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         Engine::Screen::SetSize(540, 960);
-        Load([this](Engine::Scene& scene) {
-            auto& cameraObject = scene.CreateObject("Main Camera");
-            cameraObject.SetTag("MainCamera");
-            cameraObject.AddComponent<Engine::Camera>();
-            cameraObject.GetTransform().SetPosition({0, 14, -12});
-            cameraObject.GetTransform().LookAt(Vector3(0, 0, 0));
-            auto& touch = scene.CreateObject("Touch");
-            auto& manager = touch.AddComponent<Orlemby::Controls::TouchManager>();
-
-            const auto box = [&](const char* name, Vector3 center, Vector3 size, Vector3 euler) {
-                auto& o = scene.CreateObject(name);
-                o.GetTransform().SetPositionAndRotation(center, Engine::Math::Euler(euler));
-                o.AddComponent<Engine::BoxCollider>().SetSize(size);
-            };
-            box("Field", {0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0});
-            box("Wall", {-6, 1, 0}, {1, 2, 10}, {0, 0, 0});
-            // Rising 60° toward +x from x = 4.
-            box("Ramp", {7, 0, 0}, {8, 0.5f, 6}, {0, 0, 60});
-            auto& planeOrigin = scene.CreateObject("Input Plane");
-
-            auto& character = scene.CreateObject("Character");
-            character.GetTransform().SetPosition({0, 1, 0});
-            body = &character.AddComponent<Engine::RigidBody>();
-            character.AddComponent<Engine::CapsuleCollider>();
-            controller = &character.AddComponent<Orlemby::Controls::SimpleCharacterController>();
-            auto& target = scene.CreateObject("Target", &character.GetTransform());
-            target.GetTransform().SetLocalPosition({0, 0, 1});
-            Engine::Fields::Apply(character.AddComponent<Orlemby::Controls::SimpleCharacterControllerInput>(),
-                                  {{"_touchManager", &manager},
-                                   {"_inputPlaneOrigin", &planeOrigin.GetTransform()},
-                                   {"_target", &target.GetTransform()},
-                                   {"_useMaxTargetExtension", true}});
-        });
+        Load(App::BuildDragDemo, "DragDemo");
+        auto* character = Scene().Find("Character");
+        body = character->GetComponent<Engine::RigidBody>();
+        controller = character->GetComponent<Orlemby::Controls::SimpleCharacterController>();
         Step(30);
     }
     void TearDown() override {
@@ -97,6 +72,47 @@ TEST_F(DragSceneTest, WallBlocksAndSteepRampIsSlidOff) {
     Step(60);
     EXPECT_LT(body->Position().x, pushed.x - 0.2f);
     EXPECT_NEAR(body->Position().y, 1.0f, 0.05f);
+}
+
+// With no input source of its own, a headless run of the demo plays its scripted finger, reports
+// each phase and quits.
+class DragDemoScriptTest : public TestSupport::SceneTest {
+protected:
+    void TearDown() override {
+        SceneTest::TearDown();
+        Engine::Screen::SetSize(0, 0);
+    }
+};
+
+TEST_F(DragDemoScriptTest, ScriptReachesWallAndRampThenQuits) {
+    Engine::Screen::SetSize(540, 960);
+    Runtime().SetInputSource(nullptr);
+    testing::internal::CaptureStdout();
+    Load(App::BuildDragDemo, "DragDemo");
+    int frames = 0;
+    while (!Runtime().QuitRequested() && frames < 400) Step(), ++frames;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Runtime().QuitRequested());
+
+    std::map<std::string, Vector3> at;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(": character at (");
+        if (line.rfind("drag: ", 0) != 0 || colon == std::string::npos) continue;
+        Vector3 p;
+        ASSERT_EQ(std::sscanf(line.c_str() + colon, ": character at (%f, %f, %f)", &p.x, &p.y, &p.z), 3)
+            << line;
+        at[line.substr(6, colon - 6)] = p;
+    }
+    ASSERT_EQ(at.size(), 4u) << out;
+    EXPECT_GT(at["up"].z, 1.0f);
+    EXPECT_NEAR(at["into the wall"].x, -5.0f, 0.1f);
+    // On the ramp's face, not beside it.
+    EXPECT_GT(at["onto the slope"].x, 5.0f);
+    EXPECT_GT(at["onto the slope"].y, 1.2f);
+    EXPECT_LT(std::abs(at["onto the slope"].z), 2.5f);
+    EXPECT_LT(at["released"].x, at["onto the slope"].x - 0.2f);
+    EXPECT_NEAR(at["released"].y, 1.0f, 0.05f);
 }
 
 }  // namespace
