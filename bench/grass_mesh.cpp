@@ -1,9 +1,19 @@
-// Building the blade field against its floor: writing the same bytes with memset.
+// Building the blade field against its floor: writing the same bytes with memset. And one
+// headless frame of the game scene (default map, blades generated, mask read back by every
+// detector) against an empty frame of the same runtime.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareDevice.h"
 #include "game/grass/GrassBlades.h"
 
 namespace {
@@ -42,6 +52,36 @@ void BM_MemsetMillionBlades(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_MemsetMillionBlades)->Unit(benchmark::kMillisecond);
+
+// The headless run's set-up: the software device draws the mask, not the screen.
+std::unique_ptr<Engine::Runtime> HeadlessRuntime() {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Application::SetHeadless(true);
+    Engine::Random::InitState(1);
+    auto device = std::make_shared<Engine::SoftwareDevice>();
+    device->SetDrawToScreen(false);
+    Engine::GraphicsDevice::SetCurrent(device);
+    Engine::Screen::SetSize(540, 960);
+    auto runtime = std::make_unique<Engine::Runtime>();
+    runtime->SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
+    return runtime;
+}
+
+void GameSceneFrame(benchmark::State& state) {
+    App::RegisterScenes();
+    auto runtime = HeadlessRuntime();
+    runtime->LoadScene(0);
+    for (int i = 0; i < 10; ++i) runtime->Tick(1.0f / 60);  // blades built, mask laid down
+    for (auto _ : state) runtime->Tick(1.0f / 60);
+}
+BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond);
+
+void EmptyFrame(benchmark::State& state) {
+    auto runtime = HeadlessRuntime();
+    runtime->LoadScene([](Engine::Scene&) {}, "Empty");
+    for (auto _ : state) runtime->Tick(1.0f / 60);
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
