@@ -10,6 +10,7 @@
 
 void Hider::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_cage", _cage);
+    v.Field("_caughtEffect", _caughtEffect);
     v.Field("_seekerConeVisionRadius", _seekerConeVisionRadius);
     v.Field("_seekerInnerRadius", _seekerInnerRadius);
     v.Field("_renderer", _renderer);
@@ -63,6 +64,7 @@ bool Hider::CatchTest(const Seeker& seeker) const {
 void Hider::SetCaught(bool caught) {
     if (caught != _caught) {
         if (::GrassDetector* detector = _grassDetector.Get()) detector->SetEnabled(!caught);
+        if (Engine::ParticleEffect* effect = _caughtEffect.Get()) effect->Play();
         if (Engine::SceneObject* cage = _cage.Get()) cage->SetActive(caught);
     }
     _caught = caught;

@@ -12,6 +12,7 @@
 #include "engine/render/PropertyBlock.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/GrassManager.h"
@@ -38,6 +39,7 @@ private:
     void ApplyColor();
 
     Engine::Ref<Engine::SceneObject> _cage;
+    Engine::Ref<Engine::ParticleEffect> _caughtEffect;
     float _seekerConeVisionRadius = 3;
     float _seekerInnerRadius = 2;
     Engine::Ref<Engine::Renderer> _renderer;

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -120,14 +121,19 @@ struct Cast {
 
 // ---- maps ----------------------------------------------------------------------------------
 
-SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, int index, bool shown, Cast& cast) {
-    auto& root = scene.CreateObject(fmt::format("Map {} {}", index, map.name));
+SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, bool shown, Cast& cast) {
+    auto& root = scene.CreateObject(map.name);
     const float w = static_cast<float>(map.field.x), l = static_cast<float>(map.field.y);
 
     auto& ground = scene.CreateObject("Ground", &root.GetTransform());
     ground.GetTransform().SetPosition({w * 0.5f, -0.5f, l * 0.5f});
     ground.GetTransform().SetLocalScale({w, 1, l});
     ground.AddComponent<Engine::BoxCollider>();
+    // The land around the field, so the camera never looks past the world's edge.
+    auto& land = scene.CreateObject("Surroundings", &root.GetTransform());
+    land.GetTransform().SetPosition({w * 0.5f, -0.05f, l * 0.5f});
+    land.GetTransform().SetLocalScale({(w + 60) / 10, 1, (l + 60) / 10});
+    AddMesh(land, Engine::Primitives::Plane(), MakeMaterial("Lit/Diffuse", map.colors.ground * 0.8f));
 
     // Edges keep the rigid-body characters on the field; the agents have the mesh's edge.
     const float edgeHeight = 3, thickness = 1;
@@ -206,12 +212,17 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
     cage.GetTransform().SetLocalPosition({0, 1, 0});
     cage.GetTransform().SetLocalScale({1.4f, 2.0f, 1.4f});
     AddMesh(cage, Engine::Primitives::Box(), look.cage);
+    auto& effectObject = scene.CreateObject("Caught Effect", &o.GetTransform());
+    effectObject.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& effect = effectObject.AddComponent<Engine::ParticleEffect>();
+    Apply(effect, {{"_startColor", Engine::Vector4(color)}, {"_endColor", Engine::Vector4{1, 1, 1, 0}}});
 
     auto& detector = o.AddComponent<GrassDetector>();
     Apply(detector, {{"_grassManager", static_cast<Object*>(cast.grass)}});
     Apply(o.AddComponent<HiderTransparency>(), {{"_renderer", static_cast<Object*>(&renderer)}});
     auto& hider = o.AddComponent<Hider>();
     Apply(hider, {{"_cage", static_cast<Object*>(&cage)},
+                  {"_caughtEffect", static_cast<Object*>(&effect)},
                   {"_renderer", static_cast<Object*>(&renderer)},
                   {"_color", Engine::Vector4(color)},
                   {"_diffuseTransparent", std::static_pointer_cast<Engine::Asset>(look.transparent)},
@@ -509,8 +520,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
 
     std::vector<Object*> mapRoots;
     for (size_t i = 0; i < maps.size(); ++i)
-        mapRoots.push_back(
-            &BuildMap(scene, maps[i], static_cast<int>(i), static_cast<int>(i) == shown, cast));
+        mapRoots.push_back(&BuildMap(scene, maps[i], static_cast<int>(i) == shown, cast));
     Apply(scene.CreateObject("Maps").AddComponent<MapManager>(), {{"_maps", Engine::ObjectList{mapRoots}}});
 
     Engine::Text* level = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderPipeline.h"
 #include "game/Hider.h"
 #include "game/Seeker.h"
@@ -52,16 +53,25 @@ protected:
         Step();
     }
 
-    // A hider standing at p (made inactive, authored, then brought to life).
+    // A hider standing at p with its cage and its effect (made inactive, authored, then brought
+    // to life).
     Hider& MakeHider(const std::string& name, Engine::Vector3 p) {
         auto& o = Create(name);
         o.SetActive(false);
         o.GetTransform().SetPosition(p);
+        auto& cage = Create("Cage", &o.GetTransform());
+        auto& effect = Create("Effect", &o.GetTransform()).AddComponent<Engine::ParticleEffect>();
         Engine::Fields::Apply(o.AddComponent<GrassDetector>(),
                               {{"_grassManager", static_cast<Engine::Object*>(grass)}});
         auto& hider = o.AddComponent<Hider>();
+        Engine::Fields::Apply(hider, {{"_cage", static_cast<Engine::Object*>(&cage)},
+                                      {"_caughtEffect", static_cast<Engine::Object*>(&effect)}});
         o.SetActive(true);
         return hider;
+    }
+    static Engine::SceneObject& CageOf(Hider& h) { return h.GetTransform().Find("Cage")->Object(); }
+    static Engine::ParticleEffect& EffectOf(Hider& h) {
+        return *h.GetTransform().Find("Effect")->Object().GetComponent<Engine::ParticleEffect>();
     }
 
     Seeker& MakeSeeker(Engine::Vector3 p, Engine::Vector3 forward) {

@@ -69,10 +69,13 @@ TEST_F(CatchRuleTest, ACaughtHiderStaysCaughtInGrassUntilFreed) {
     LoadArena();
     Hider& hider = MakeHider("Hider", {10, 0, 11});
     SettleDetectors();
+    EXPECT_FALSE(CageOf(hider).ActiveSelf());
     Seeker& seeker = MakeSeeker({10, 0, 10}, {0, 0, 1});
     seeker.StartCountdown();
     Step(2);
     ASSERT_TRUE(hider.Caught());
+    EXPECT_TRUE(CageOf(hider).ActiveSelf());
+    EXPECT_EQ(EffectOf(hider).PlayCount(), 1);
     ASSERT_TRUE(Scene().Find("Hider")->GetComponent<GrassDetector>() != nullptr);
     EXPECT_FALSE(hider.GrassDetector()->IsEnabled());
     // Into the grass: the detector is off, and the first rule keeps the hider caught anyway.
@@ -83,6 +86,8 @@ TEST_F(CatchRuleTest, ACaughtHiderStaysCaughtInGrassUntilFreed) {
     // Freed, it is tested on the next frame with the answer its detector held at the capture.
     hider.SetCaught(false);
     EXPECT_TRUE(hider.GrassDetector()->IsEnabled());
+    EXPECT_FALSE(CageOf(hider).ActiveSelf());
+    EXPECT_EQ(EffectOf(hider).PlayCount(), 2);  // freeing plays the same effect
     Step();
     EXPECT_TRUE(hider.Caught());
 }
