@@ -4,14 +4,17 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/demos/DragDemo.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Screen.h"
 #include "tests/support/SceneTest.h"
@@ -72,6 +75,24 @@ TEST_F(DragSceneTest, WallBlocksAndSteepRampIsSlidOff) {
     Step(60);
     EXPECT_LT(body->Position().x, pushed.x - 0.2f);
     EXPECT_NEAR(body->Position().y, 1.0f, 0.05f);
+}
+
+TEST_F(DragSceneTest, DrawnBodyAdvancesEvenlyBetweenPhysicsSteps) {
+    // Frames four times shorter than a physics step: the shown transform is blended between
+    // steps, so every frame moves it, by about the same amount.
+    Input().PointerDown({270, 300});
+    for (int i = 1; i <= 5; ++i) Input().NextFrame().PointerMove({270, 300 + 40.0f * i});
+    Step(40, 0.005f);
+    const Engine::Transform& shown = body->GetTransform();
+    std::vector<float> advances;
+    for (int i = 0; i < 40; ++i) {
+        const float before = shown.Position().z;
+        Step(1, 0.005f);
+        advances.push_back(shown.Position().z - before);
+    }
+    const auto [least, most] = std::minmax_element(advances.begin(), advances.end());
+    EXPECT_GT(*least, 0.0f);
+    EXPECT_LT(*most, *least * 1.5f);
 }
 
 // With no input source of its own, a headless run of the demo plays its scripted finger, reports
