@@ -39,7 +39,10 @@ const Options& CurrentOptions();
 void RegisterScenes();
 
 // Loads the scene a run starts with: the game (index 0), or the demo that --demo names.
+// Loads the game scene, or the demo that options.demo names (std::invalid_argument if none does).
 void LoadStartScene(Engine::Runtime& runtime, const Options& options);
+// The names --demo accepts.
+std::vector<std::string> DemoNames();
 
 int Run(const Options& options);
 // Once per run, from the game scene's builder: with --autoplay, --role or --matches, the match

@@ -22,7 +22,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and screenshots");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before quitting");
-    cli.add_option("--demo", o.demo, "Run a toolkit demo instead of the game");
+    cli.add_option("--demo", o.demo, "Run a demo instead of the game")->check(CLI::IsMember(DemoNames()));
     cli.add_flag("--fps", o.showFps, "Show the frame rate");
     cli.add_flag("--debug-draw", o.debugDraw, "Draw gizmos and debug overlays");
     try {

@@ -6,9 +6,6 @@
 #include "app/App.h"
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
-#include "app/demos/DragDemo.h"
-#include "app/demos/LevelsDemo.h"
-#include "app/demos/ToolkitDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +14,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -47,20 +43,6 @@ void Prepare(const Options& options) {
     RegisterScenes();
 }
 }  // namespace
-
-void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
-    if (options.demo == "render") {
-        runtime.LoadScene(Engine::BuildRenderDemo, "Render demo");
-    } else if (options.demo == "levels") {
-        runtime.LoadScene(BuildLevelsDemo, "LevelsDemo");
-    } else if (options.demo == "toolkit") {
-        runtime.LoadScene(BuildToolkitDemo, "ToolkitDemo");
-    } else if (options.demo == "drag") {
-        runtime.LoadScene(BuildDragDemo, "DragDemo");
-    } else {
-        runtime.LoadScene(0);
-    }
-}
 
 void SetCurrentOptions(const Options& options) {
     Current() = options;
