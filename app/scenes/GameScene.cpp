@@ -4,6 +4,8 @@
 
 #include "app/scenes/GameScene.h"
 
+#include "app/App.h"
+
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -35,12 +37,15 @@
 #include "game/HiderPlayer.h"
 #include "game/MapManager.h"
 #include "game/MatchTimer.h"
+#include "game/Presentation.h"
 #include "game/ScreenshotHandler.h"
 #include "game/Seeker.h"
 #include "game/SeekerAI.h"
+#include "game/VelocityAnimator.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/GrassField.h"
 #include "game/grass/GrassManager.h"
+#include "game/grass/HiderTrail.h"
 #include "game/grass/HiderTransparency.h"
 #include "toolkit/controls/SimpleCharacterController.h"
 #include "toolkit/controls/SimpleCharacterControllerInput.h"
@@ -80,24 +85,6 @@ Engine::MeshRenderer& AddMesh(SceneObject& o, std::shared_ptr<Engine::Mesh> mesh
     renderer.SetMaterial(std::move(material));
     return renderer;
 }
-
-// Turns a steered character's body toward the way it moves, so the seeker looks where it runs.
-class FaceMotion final : public Engine::Component {
-protected:
-    void Created() override { _previous = GetTransform().Position(); }
-    void Frame() override {
-        const Vector3 p = GetTransform().Position();
-        const Vector3 delta{p.x - _previous.x, 0, p.z - _previous.z};
-        _previous = p;
-        if (Engine::Math::SqrMagnitude(delta) < 1e-8f || GetTransform().ChildCount() == 0) return;
-        Engine::Transform& body = GetTransform().GetChild(0);
-        const float t = Engine::Math::Clamp01(12 * Engine::Time::DeltaTime());
-        body.SetRotation(Engine::Math::Slerp(body.Rotation(), Engine::Math::LookRotation(delta), t));
-    }
-
-private:
-    Vector3 _previous{0};
-};
 
 // Everything the actors and the UI need to be wired to, filled in as the scene is built.
 struct Cast {
@@ -220,6 +207,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
     auto& detector = o.AddComponent<GrassDetector>();
     Apply(detector, {{"_grassManager", static_cast<Object*>(cast.grass)}});
     Apply(o.AddComponent<HiderTransparency>(), {{"_renderer", static_cast<Object*>(&renderer)}});
+    Presentation::AddTrail(o, detector, color);
     auto& hider = o.AddComponent<Hider>();
     Apply(hider, {{"_cage", static_cast<Object*>(&cage)},
                   {"_caughtEffect", static_cast<Object*>(&effect)},
@@ -307,7 +295,7 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
 
     cast.seeker = &BuildSeekerBody(scene, "Seeker", map.seekerSpawn, cast);
     cast.seekerInput = &AddDragControl(scene, cast.seeker->Object(), 6, cast);
-    cast.seeker->Object().AddComponent<FaceMotion>();
+    Presentation::AddMotionLook(cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0));
 
     cast.aiSeeker = &BuildSeekerBody(scene, "AI Seeker", map.seekerSpawn, cast);
     SceneObject& ai = cast.aiSeeker->Object();
@@ -315,6 +303,7 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     agent.SetRadius(0.4f);
     agent.SetAcceleration(20);
     agent.SetAngularSpeed(720);
+    Presentation::AddMotionLook(ai, ai.GetTransform().GetChild(0));
     auto& seekerAI = ai.AddComponent<SeekerAI>();
     Apply(seekerAI, {{"_player", static_cast<Object*>(cast.player)},
                      {"_bots", Engine::ObjectList{cast.bots}},
@@ -534,6 +523,12 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
                    {"_xOptions.SmoothTime", 0.2f},
                    {"_followZ", true},
                    {"_zOptions.SmoothTime", 0.2f}});
+
+    std::vector<Hider*> bots;
+    for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));
+    bots.push_back(cast.replacement);
+    Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
+    Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps);
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
     BuildWindows(scene, cast, level, left);

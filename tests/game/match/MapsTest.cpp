@@ -3,11 +3,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <ctime>
+
+#include "app/scenes/GameScene.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "game/CloseAfter.h"
 #include "game/MapManager.h"
+#include "game/ScreenshotHandler.h"
 #include "game/maps/MapData.h"
 #include "tests/support/SceneTest.h"
 
@@ -135,6 +140,56 @@ TEST_F(MapManagerTest, AnalyticsLinesSurviveATornLastLine) {
     EXPECT_EQ(lines[1]["level"], "2");
     EXPECT_EQ(lines[1]["match"], lines[0]["match"]);
     EXPECT_TRUE(lines[1].contains("time"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneBuild, ABadMapFileStopsTheBuildBeforeAnythingIsMade) {
+    TestSupport::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "maps");
+    for (const auto& file : Maps::MapFiles())
+        std::filesystem::copy(file, assets.Path() / "maps" / file.filename());
+    {
+        std::ofstream(assets.Path() / "maps" / "99_broken.json")
+            << R"({"name": "Broken", "field": [30, "forty"]})";
+    }
+    ::setenv("TALLGRASS_ASSETS", assets.Path().c_str(), 1);
+    Engine::Scene scene(nullptr, 0, "Game");
+    try {
+        App::BuildGameScene(scene);
+        ADD_FAILURE() << "built a scene from a broken map";
+    } catch (const Maps::MapFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("99_broken.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'field'"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(scene.Objects().empty());
+    ::unsetenv("TALLGRASS_ASSETS");
+}
+
+TEST(Screenshots, NameCarriesTheScreenSizeAndTheLocalTimeWithoutLeadingZeros) {
+    std::tm t{};
+    t.tm_mday = 7;
+    t.tm_mon = 2;
+    t.tm_year = 121;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    EXPECT_EQ(ScreenshotHandler::FileName("shot", 1080, 1920, t), "shot(1080x1920)7-3-2021_9-5-3.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapManagerTest, ScreenshotsGoToTheDataFolderJoinedByThePathRule) {
+    auto& handler = Add<ScreenshotHandler>("Screenshots");
+    Engine::Fields::Apply(handler, {{"_screenshotName", std::string("shot")}});
+    const std::filesystem::path path = handler.NextPath();
+    EXPECT_EQ(path.parent_path(), DataDir() / "screenshots");
+    EXPECT_EQ(path.filename().string().rfind("shot(", 0), 0u);
+    EXPECT_EQ(path.filename().string().find('\\'), std::string::npos);
 }
 
 }  // namespace
