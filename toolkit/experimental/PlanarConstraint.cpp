@@ -1,6 +1,7 @@
 #include "toolkit/experimental/PlanarConstraint.h"
 
 #include "engine/render/Gizmos.h"
+#include "toolkit/debug_utilities/MoreGizmos.h"
 #include "toolkit/enums/AxisExtensions.h"
 
 namespace Orlemby::Experimental {
@@ -25,12 +26,8 @@ void PlanarConstraint::DrawGizmos() {
     const Engine::Color saved = Engine::Gizmos::GetColor();
     Engine::Gizmos::SetColor(_color);
     // The square as an outline, which reads from both sides of the plane.
-    const float h = _planeSize * 0.5f;
-    const Engine::Vector3 c = t.Position(), r = t.Right() * h, u = t.Up() * h;
-    Engine::Gizmos::DrawLine(c - r - u, c + r - u);
-    Engine::Gizmos::DrawLine(c + r - u, c + r + u);
-    Engine::Gizmos::DrawLine(c + r + u, c - r + u);
-    Engine::Gizmos::DrawLine(c - r + u, c - r - u);
+    Orlemby::DebugUtilities::MoreGizmos::DrawSquare(t.Position(), t.Rotation(), {_planeSize, _planeSize, 1},
+                                                    true);
     Engine::Gizmos::SetColor(saved);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Resources.h"
 #include "engine/render/Screen.h"
 #include "tests/support/SceneTest.h"
 #include "toolkit/controls/TouchManager.h"
@@ -105,13 +106,20 @@ TEST_F(MoverTest, PlaneGizmoIsASquareInItsColour) {
     Runtime().InvokeDrawGizmos();
     EXPECT_EQ(Engine::Gizmos::GetColor(), Engine::Colors::Yellow);
     Engine::Gizmos::EndPass();
-    const auto& lines = Engine::Gizmos::Commands();
-    ASSERT_EQ(lines.size(), 4u);
-    for (const auto& line : lines) {
-        EXPECT_EQ(line.color, Engine::Colors::Blue);
-        EXPECT_NEAR(Engine::Math::Distance(line.from, line.to), 4, 1e-4f);
-        EXPECT_NEAR(line.from.y, 0, 1e-4f);  // in the horizontal plane
-    }
+    const auto& commands = Engine::Gizmos::Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const Engine::GizmoCommand& square = commands[0];
+    EXPECT_EQ(square.kind, Engine::GizmoCommand::Kind::WireMesh);
+    EXPECT_EQ(square.color, Engine::Colors::Blue);
+    EXPECT_EQ(square.mesh, Engine::Resources::LoadMesh("Meshes/Primitives/Square"));
+    // The unit square's corners land 4 apart in the horizontal plane.
+    const auto corner = [&](float x, float y) {
+        return Engine::Vector3(square.transform * Engine::Vector4(x, y, 0, 1));
+    };
+    for (const Engine::Vector3 c : {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f)})
+        EXPECT_NEAR(c.y, 0, 1e-4f);
+    EXPECT_NEAR(Engine::Math::Distance(corner(-0.5f, -0.5f), corner(0.5f, -0.5f)), 4, 1e-4f);
+    EXPECT_NEAR(Engine::Math::Distance(corner(0.5f, -0.5f), corner(0.5f, 0.5f)), 4, 1e-4f);
 }
 
 TEST_F(MoverTest, WithoutBodyADragMovesTheTransformInTheNextFrame) {
