@@ -26,6 +26,8 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
+#include "game/MapManager.h"
+#include "game/maps/MapData.h"
 
 namespace {
 
@@ -43,8 +45,20 @@ struct MatchResult {
     double seconds = 0;
 };
 
-// Plays one autoplayed seeker match from scene load to its end, with a fresh runtime.
+// Loads the game scene for one frame, so the map rotation moves on by one.
+void SkipMap() {
+    App::SetCurrentOptions({});
+    App::RegisterScenes();
+    Engine::Runtime runtime;
+    runtime.LoadScene(0);
+    runtime.Tick(kFrame);
+    runtime.Quit();
+}
+
+// Plays one autoplayed seeker match on the first map from scene load to its end, with a fresh
+// runtime.
 MatchResult PlayMatch(uint64_t seed) {
+    while (MapManager::ReloadCount() % static_cast<int>(Maps::MapFiles().size()) != 0) SkipMap();
     Engine::Random::InitState(seed);
     App::Options options;
     options.headless = options.autoplay = true;
@@ -80,7 +94,7 @@ void Prepare() {
     Engine::Analytics::SetSink(std::make_shared<NullSink>());
 }
 
-int g_frames = 0;  // frames of the last measured match, for the floor
+int g_frames = 0;  // frames of the measured matches on average, for the floor
 
 void HeadlessMatch(benchmark::State& state) {
     Prepare();
@@ -92,7 +106,6 @@ void HeadlessMatch(benchmark::State& state) {
         state.SetIterationTime(r.seconds);
         frames += r.frames;
         wall += r.seconds;
-        g_frames = r.frames;
     }
     state.counters["frames_per_match"] =
         static_cast<double>(frames) / static_cast<double>(state.iterations());
@@ -160,16 +173,18 @@ void RawBulletAndDetour(benchmark::State& state) {
     }
 
     const int steps = static_cast<int>(frames * kFrame / kFixedStep);
+    double wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < steps; ++s) world.stepSimulation(kFixedStep, 0, kFixedStep);
         for (int f = 0; f < frames; ++f) crowd->update(kFrame, nullptr);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
     }
     state.counters["frames_per_match"] = frames;
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(
-        frames * kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] = frames * kFrame * static_cast<double>(state.iterations()) / wall;
     runtime.Quit();
 }
 BENCHMARK(RawBulletAndDetour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
