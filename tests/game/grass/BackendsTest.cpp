@@ -47,7 +47,7 @@ protected:
 TEST_F(BackendsTest, GlAndSoftwareMasksAnswerInGrassTheSame) {
     if (!SharedWindow()) GTEST_SKIP() << "no GL context on this machine";
     const std::vector<bool> gl = Run(std::make_shared<Engine::GlDevice>());
-    const std::vector<bool> software = Run(std::make_shared<Engine::SoftwareDevice>());
+    const std::vector<bool> software = Run(GrassTest::HeadlessDevice());
     ASSERT_EQ(gl.size(), software.size());
     int differ = 0, grass = 0;
     for (size_t i = 0; i < gl.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/SoftwareDevice.h"
 #include "game/grass/GrassField.h"
 #include "game/grass/GrassManager.h"
 #include "tests/support/SceneTest.h"
@@ -36,9 +37,16 @@ inline bool ExpectedGrass(float x, float z) {
     return d2 < 4 && d2 > 0.25f;
 }
 
+// The software device as headless runs use it: the mask is drawn, the screen is not.
+inline std::shared_ptr<Engine::GraphicsDevice> HeadlessDevice() {
+    auto device = std::make_shared<Engine::SoftwareDevice>();
+    device->SetDrawToScreen(false);
+    return device;
+}
+
 class GrassSceneTest : public TestSupport::SceneTest {
 protected:
-    explicit GrassSceneTest(std::shared_ptr<Engine::GraphicsDevice> device = Engine::MakeSoftwareDevice()) {
+    explicit GrassSceneTest(std::shared_ptr<Engine::GraphicsDevice> device = HeadlessDevice()) {
         Engine::GraphicsDevice::SetCurrent(device);
         Runtime().SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
     }
