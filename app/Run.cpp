@@ -97,18 +97,31 @@ int RunHeadless(const Options& options) {
     // The software device rasterises what the game reads back (the hole mask); it draws the
     // screen only when a screenshot is wanted.
     auto device = std::make_shared<Engine::SoftwareDevice>();
-    device->SetDrawToScreen(!options.screenshot.empty());
+    const bool everyFrame = !options.screenshot.empty() && options.frames == 0;
+    device->SetDrawToScreen(everyFrame);
     Engine::GraphicsDevice::SetCurrent(device);
     Engine::Screen::SetSize(540, 960);
     Engine::Runtime runtime(settings);
-    runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
+    auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
+    runtime.SetRenderPipeline(pipeline);
     LoadStartScene(runtime, options);
     int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
+        // With a known length only the last frame's screen is drawn for the screenshot.
+        if (!options.screenshot.empty() && options.frames > 0)
+            device->SetDrawToScreen(frames == options.frames - 1);
         runtime.Tick(options.fixedDt);
         ++frames;
     }
-    bool failed = !options.screenshot.empty() && !Engine::ScreenCapture::CaptureNow(options.screenshot);
+    bool failed = false;
+    if (!options.screenshot.empty()) {
+        // A run that ended before its last planned frame draws the final state once more.
+        if (!device->DrawsToScreen()) {
+            device->SetDrawToScreen(true);
+            pipeline->RenderFrame(runtime);
+        }
+        failed = !Engine::ScreenCapture::CaptureNow(options.screenshot);
+    }
     failed = failed || (CurrentMatchRun() && CurrentMatchRun()->Failed());
     const bool matchRun = CurrentMatchRun() != nullptr;
     const std::string scene = runtime.ActiveScene().Name();

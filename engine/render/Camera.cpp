@@ -26,14 +26,11 @@ void Camera::VisitFields(FieldVisitor& v) {
 }
 
 void Camera::Enabled() {
-    _registeredIn = &GetScene();
-    _registeredIn->System<RenderSystem>().Add(*this);
+    RenderSystem::Register(*this);
 }
 
 void Camera::Disabled() {
-    if (_registeredIn)
-        if (RenderSystem* s = _registeredIn->FindSystem<RenderSystem>()) s->Remove(*this);
-    _registeredIn = nullptr;
+    RenderSystem::Unregister(*this);
 }
 
 Camera* Camera::Main() {

@@ -97,7 +97,6 @@ private:
     int _cullingMask = -1;
     Vector4 _viewportRect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> _targetTexture;
-    Scene* _registeredIn = nullptr;
 };
 
 }  // namespace Engine

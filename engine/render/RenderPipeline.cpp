@@ -124,7 +124,8 @@ void RenderPipeline::DrawGuiLabels(GraphicsDevice& device) {
 void RenderPipeline::RenderFrame(Runtime& runtime) {
     GraphicsDevice& device = Device();
     device.BeginFrame(Screen::Size());
-    const bool skipScreen = SkipsScreen(device);
+    // A screenshot asked for during the frame needs the screen drawn even on a headless run.
+    const bool skipScreen = SkipsScreen(device) && ScreenCapture::PendingCount() == 0;
     for (const Camera* camera : Camera::AllCameras()) {
         if (!camera->TargetTexture() && skipScreen) continue;
         RenderCamera(device, *camera);

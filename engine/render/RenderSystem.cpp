@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine {
 
@@ -31,7 +33,8 @@ void RenderSystem::Remove(Renderer& renderer) {
     RemoveItem(_renderers, renderer);
 }
 
-std::vector<RenderSystem*> RenderSystem::Live() {
+namespace {
+std::vector<RenderSystem*> Systems() {
     std::vector<RenderSystem*> out;
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return out;
@@ -39,6 +42,44 @@ std::vector<RenderSystem*> RenderSystem::Live() {
         if (RenderSystem* s = runtime->ActiveScene().FindSystem<RenderSystem>()) out.push_back(s);
     if (RenderSystem* s = runtime->PersistentScene().FindSystem<RenderSystem>()) out.push_back(s);
     return out;
+}
+
+template <class T>
+void HandOver(RenderSystem& system, const std::vector<T*>& list) {
+    std::vector<T*> strays;
+    for (T* item : list)
+        if (&item->GetScene() != &system.GetScene()) strays.push_back(item);
+    for (T* item : strays) {
+        system.Remove(*item);
+        item->GetScene().template System<RenderSystem>().Add(*item);
+    }
+}
+}  // namespace
+
+void RenderSystem::Unloading() {
+    HandOver(*this, _cameras);
+    HandOver(*this, _renderers);
+}
+
+std::vector<RenderSystem*> RenderSystem::Live() {
+    for (RenderSystem* s : Systems()) {
+        HandOver(*s, s->_cameras);
+        HandOver(*s, s->_renderers);
+    }
+    return Systems();
+}
+
+void RenderSystem::Register(Camera& camera) {
+    camera.GetScene().System<RenderSystem>().Add(camera);
+}
+void RenderSystem::Register(Renderer& renderer) {
+    renderer.GetScene().System<RenderSystem>().Add(renderer);
+}
+void RenderSystem::Unregister(Camera& camera) {
+    for (RenderSystem* s : Systems()) s->Remove(camera);
+}
+void RenderSystem::Unregister(Renderer& renderer) {
+    for (RenderSystem* s : Systems()) s->Remove(renderer);
 }
 
 }  // namespace Engine

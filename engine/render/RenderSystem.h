@@ -14,6 +14,8 @@ class Renderer;
 class RenderSystem final : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene) : _scene(scene) {}
+    // Hands what has moved to the objects kept across loads over to their system.
+    void Unloading() override;
 
     void Add(Camera& camera);
     void Remove(Camera& camera);
@@ -25,8 +27,15 @@ public:
     Scene& GetScene() const { return _scene; }
 
     // The render systems of the runtime's live scenes: the active one first, then the objects
-    // kept across loads. Only scenes that have one.
+    // kept across loads. Only scenes that have one. Entries whose object has moved to the
+    // other scene (kept across loads) are handed over to that scene's system.
     static std::vector<RenderSystem*> Live();
+    // Enters a camera or renderer in its scene's system; the other takes it out of every live
+    // scene's system, wherever its object has gone since.
+    static void Register(Camera& camera);
+    static void Unregister(Camera& camera);
+    static void Register(Renderer& renderer);
+    static void Unregister(Renderer& renderer);
 
 private:
     Scene& _scene;

@@ -14,14 +14,11 @@ void Renderer::VisitFields(FieldVisitor& v) {
 }
 
 void Renderer::Enabled() {
-    _registeredIn = &GetScene();
-    _registeredIn->System<RenderSystem>().Add(*this);
+    RenderSystem::Register(*this);
 }
 
 void Renderer::Disabled() {
-    if (_registeredIn)
-        if (RenderSystem* s = _registeredIn->FindSystem<RenderSystem>()) s->Remove(*this);
-    _registeredIn = nullptr;
+    RenderSystem::Unregister(*this);
 }
 
 int Renderer::Layer() const {

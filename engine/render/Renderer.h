@@ -46,7 +46,6 @@ protected:
 private:
     std::shared_ptr<Engine::Material> _material;
     PropertyBlock _block;
-    Scene* _registeredIn = nullptr;
 };
 
 class MeshFilter;

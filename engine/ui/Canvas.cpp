@@ -14,14 +14,11 @@ void Canvas::VisitFields(FieldVisitor& v) {
 }
 
 void Canvas::Enabled() {
-    _registeredIn = &GetScene();
-    _registeredIn->System<UiSystem>().Add(*this);
+    UiSystem::Register(*this);
 }
 
 void Canvas::Disabled() {
-    if (_registeredIn)
-        if (UiSystem* s = _registeredIn->FindSystem<UiSystem>()) s->Remove(*this);
-    _registeredIn = nullptr;
+    UiSystem::Unregister(*this);
 }
 
 Rect Canvas::PixelRect() const {

@@ -36,7 +36,6 @@ protected:
 
 private:
     int _sortingOrder = 0;
-    Scene* _registeredIn = nullptr;
 };
 
 }  // namespace Engine

@@ -18,14 +18,11 @@ void Graphic::VisitFields(FieldVisitor& v) {
 }
 
 void Graphic::Enabled() {
-    _registeredIn = &GetScene();
-    _registeredIn->System<UiSystem>().Add(*this);
+    UiSystem::Register(*this);
 }
 
 void Graphic::Disabled() {
-    if (_registeredIn)
-        if (UiSystem* s = _registeredIn->FindSystem<UiSystem>()) s->Remove(*this);
-    _registeredIn = nullptr;
+    UiSystem::Unregister(*this);
 }
 
 RectTransform* Graphic::Rect() const {

@@ -36,7 +36,6 @@ protected:
 private:
     Color _color = Colors::White;
     bool _raycastTarget;
-    Scene* _registeredIn = nullptr;
 };
 
 }  // namespace Engine

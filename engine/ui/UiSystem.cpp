@@ -36,7 +36,8 @@ void UiSystem::Remove(Graphic& graphic) {
     RemoveItem(_graphics, graphic);
 }
 
-std::vector<UiSystem*> UiSystem::Live() {
+namespace {
+std::vector<UiSystem*> Systems() {
     std::vector<UiSystem*> out;
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return out;
@@ -44,6 +45,44 @@ std::vector<UiSystem*> UiSystem::Live() {
         if (UiSystem* s = runtime->ActiveScene().FindSystem<UiSystem>()) out.push_back(s);
     if (UiSystem* s = runtime->PersistentScene().FindSystem<UiSystem>()) out.push_back(s);
     return out;
+}
+
+template <class T>
+void HandOver(UiSystem& system, Scene& scene, const std::vector<T*>& list) {
+    std::vector<T*> strays;
+    for (T* item : list)
+        if (&item->GetScene() != &scene) strays.push_back(item);
+    for (T* item : strays) {
+        system.Remove(*item);
+        item->GetScene().template System<UiSystem>().Add(*item);
+    }
+}
+}  // namespace
+
+void UiSystem::Unloading() {
+    HandOver(*this, _scene, _canvases);
+    HandOver(*this, _scene, _graphics);
+}
+
+std::vector<UiSystem*> UiSystem::Live() {
+    for (UiSystem* s : Systems()) {
+        HandOver(*s, s->_scene, s->_canvases);
+        HandOver(*s, s->_scene, s->_graphics);
+    }
+    return Systems();
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    canvas.GetScene().System<UiSystem>().Add(canvas);
+}
+void UiSystem::Register(Graphic& graphic) {
+    graphic.GetScene().System<UiSystem>().Add(graphic);
+}
+void UiSystem::Unregister(Canvas& canvas) {
+    for (UiSystem* s : Systems()) s->Remove(canvas);
+}
+void UiSystem::Unregister(Graphic& graphic) {
+    for (UiSystem* s : Systems()) s->Remove(graphic);
 }
 
 std::vector<Graphic*> UiSystem::DrawOrder() {

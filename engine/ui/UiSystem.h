@@ -15,6 +15,8 @@ class GraphicsDevice;
 class UiSystem final : public SceneSystem {
 public:
     explicit UiSystem(Scene& scene) : _scene(scene) {}
+    // Hands what has moved to the objects kept across loads over to their system.
+    void Unloading() override;
 
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
@@ -23,7 +25,13 @@ public:
     const std::vector<Canvas*>& Canvases() const { return _canvases; }
     const std::vector<Graphic*>& Graphics() const { return _graphics; }
 
+    // The live scenes' systems (active scene first); entries whose object moved to the other
+    // scene are handed over to that scene's system.
     static std::vector<UiSystem*> Live();
+    static void Register(Canvas& canvas);
+    static void Unregister(Canvas& canvas);
+    static void Register(Graphic& graphic);
+    static void Unregister(Graphic& graphic);
     // Shown graphics of the live scenes in drawing order: by canvas sorting order, then in
     // hierarchy order within a canvas.
     static std::vector<Graphic*> DrawOrder();

@@ -1,4 +1,6 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
@@ -123,6 +125,53 @@ TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
     for (size_t i = 0; i < software.size(); ++i) far += std::abs(int(software[i]) - int(hardware[i])) > 3;
     // Edge texels may fall either way; the body must agree.
     EXPECT_LT(far, 40);
+}
+
+// A shader that is missing stops the start naming the file; one that does not compile logs
+// the compiler's message with the file's name.
+TEST_F(GlDeviceTest, ShaderFilesThatAreMissingOrBrokenAreNamed) {
+    TestSupport::TempDir folder;
+    for (const auto& entry : std::filesystem::directory_iterator(GlDevice::DefaultShaderFolder()))
+        std::filesystem::copy(entry.path(), folder.Path() / entry.path().filename());
+    std::filesystem::remove(folder.Path() / "grass_blades.vert");
+    try {
+        GlDevice device(folder.Path());
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("grass_blades.vert"), std::string::npos) << e.what();
+    }
+    std::filesystem::copy(GlDevice::DefaultShaderFolder() / "grass_blades.vert",
+                          folder.Path() / "grass_blades.vert");
+    {
+        std::ofstream broken(folder.Path() / "lit_diffuse.frag");
+        broken << "#version 330 core\nvoid main() { this is not glsl; }\n";
+    }
+    EXPECT_THROW(GlDevice device(folder.Path()), std::runtime_error);
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("lit_diffuse.frag"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("error"), std::string::npos) << errors[0];
+}
+
+TEST_F(GlDeviceTest, WindowPausesWhileMinimisedOrInTheBackground) {
+    Window& window = *SharedWindow();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window.Handle());
+    auto send = [&](Uint8 event) {
+        e.window.event = event;
+        EXPECT_TRUE(window.Handle(e));
+    };
+    EXPECT_FALSE(window.Paused());
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(window.Paused());
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(window.Paused());
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(window.Paused());
+    send(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(window.Paused());
+    EXPECT_FALSE(window.CloseRequested());
 }
 
 }  // namespace RenderTests

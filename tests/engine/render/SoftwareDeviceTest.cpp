@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Graphics.h"
 #include "engine/render/Readback.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -39,6 +40,21 @@ TEST_F(SoftwareDeviceTest, MaskKeepsItsContentUntilDrawnOver) {
     Step(3);
     EXPECT_EQ(Red(mask, 1, 1), 0);
     EXPECT_EQ(Red(mask, 6, 6), 255);
+}
+
+TEST_F(SoftwareDeviceTest, CameraAndRendererKeptAcrossLoadsGoOnDrawing) {
+    auto mask = std::make_shared<RenderTexture>(8, 8, TextureFormat::R8, 0);
+    auto& camera = MaskCamera(mask, 8, 8, 8);
+    auto& cleaner = Flat(Primitives::Quad(), {4, 0, 4}, {8, 8}, Color(0.5f, 0, 0, 1), 8);
+    Scene().KeepAcrossLoads(camera.Object());
+    Scene().KeepAcrossLoads(cleaner.Object());
+    Load([](Engine::Scene&) {});
+    Step();
+    EXPECT_EQ(Red(mask, 3, 3), ToUnorm8(0.5f));
+    cleaner.SetMaterial(std::make_shared<Material>("Unlit/Color"));
+    Load([](Engine::Scene&) {});
+    Step();
+    EXPECT_EQ(Red(mask, 3, 3), 255);
 }
 
 TEST_F(SoftwareDeviceTest, PropertyBlockColourReachesOnlyItsRenderer) {
@@ -86,6 +102,28 @@ TEST_F(SoftwareDeviceTest, AsynchronousReadBackMatchesSynchronousReads) {
     EXPECT_TRUE(failed.Done());
     EXPECT_TRUE(failed.HasError());
     EXPECT_EQ((*small)[0], 7);
+}
+
+TEST_F(SoftwareDeviceTest, CopyTextureCopiesABlockFromEitherKindOfTexture) {
+    Texture2D source(4, 4, TextureFormat::RGBA8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) source.SetPixel32(x, y, Color32(x * 10, y * 10, 0, 255));
+    Texture2D block(2, 2, TextureFormat::RGBA8);
+    Graphics::CopyTexture(source, 0, 0, 1, 2, 2, 2, block, 0, 0, 0, 0);
+    EXPECT_EQ(block.GetPixel32(0, 0), Color32(10, 20, 0, 255));
+    EXPECT_EQ(block.GetPixel32(1, 1), Color32(20, 30, 0, 255));
+    // From a render texture: the lower-left quarter was drawn white.
+    auto target = std::make_shared<RenderTexture>(8, 8, TextureFormat::R8, 0);
+    MaskCamera(target, 8, 8, 8);
+    Flat(Primitives::Quad(), {2, 0, 2}, {4, 4}, Colors::White, 8);
+    Step();
+    Texture2D copy(8, 8, TextureFormat::R8);
+    Graphics::CopyTexture(*target, 0, 0, 2, 2, 8, 8, copy, 0, 0, 0, 0);  // clipped to 6 x 6
+    EXPECT_EQ(copy.GetPixel32(1, 1).r, 255);
+    EXPECT_EQ(copy.GetPixel32(2, 2).r, 0);
+    EXPECT_EQ(copy.GetPixel32(7, 7).r, 0);
+    Graphics::CopyTexture(source, 0, 1, 0, 0, 1, 1, block, 0, 0, 0, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 TEST_F(SoftwareDeviceTest, ScreenshotHasItsTopRowFirst) {
