@@ -1,6 +1,6 @@
 #version 330 core
 // Grass blades, darker at the base and lighter at the tip; where the hole mask holds no
-// grass the blade lies flat on the ground (its tip is brought down to the base's height).
+// grass the blade lies flat, just under the ground.
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_Model;
 uniform mat4 u_View;
@@ -16,6 +16,7 @@ void main() {
     v_Color = mix(_Color, _TipColor, clamp(local.y, 0.0, 1.0));
     vec4 probe = u_Model * vec4(local, 1.0);
     vec2 uv = probe.xz / vec2(_MaskWidth, _MaskLength);
-    if (textureLod(_MaskTex, uv, 0.0).r <= 0.001) local.y = 0.0;
+    // A hair below the ground, so the flattened blade never fights the ground for depth.
+    if (textureLod(_MaskTex, uv, 0.0).r <= 0.001) local.y = -0.01;
     gl_Position = u_Projection * u_View * u_Model * vec4(local, 1.0);
 }

@@ -385,8 +385,8 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
             const float h = std::clamp(local.y, 0.0f, 1.0f);
             color = base + (tip - base) * h;
             const Vector3 w = Vector3(model * Vector4(local, 1));
-            // Blades lie flat where the mask holds no grass.
-            if (mask && mask.Sample({w.x / field.x, w.z / field.y}).r <= MaskThreshold) local.y = 0;
+            // Blades lie flat, a hair under the ground, where the mask holds no grass.
+            if (mask && mask.Sample({w.x / field.x, w.z / field.y}).r <= MaskThreshold) local.y = -0.01f;
         }
         if (!colors.empty()) color *= colors[i];
         if (lit) {
