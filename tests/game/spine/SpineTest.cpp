@@ -166,7 +166,7 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
     EXPECT_TRUE(timerContainer->ActiveSelf());
     EXPECT_FLOAT_EQ(timer->RemainingSeconds(), 30);
     Step(1, 0.5f);
-    EXPECT_EQ(timerLabel->Text(), "29");  // truncated: never 30
+    EXPECT_EQ(timerLabel->Text(), "29");             // truncated: never 30
     Seeker::OnStaticStateChanged().Invoke(S::Idle);  // ignored
     Step(58, 0.5f);
     EXPECT_EQ(timerLabel->Text(), "0");
