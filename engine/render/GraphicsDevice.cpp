@@ -10,9 +10,11 @@ uint64_t NextResourceId() {
 }
 
 namespace {
+// Never destroyed: textures and meshes held in other statics still tell the device they are
+// gone while the program exits.
 std::shared_ptr<GraphicsDevice>& Slot() {
-    static std::shared_ptr<GraphicsDevice> device;
-    return device;
+    static auto* device = new std::shared_ptr<GraphicsDevice>();
+    return *device;
 }
 }  // namespace
 
