@@ -24,12 +24,18 @@ std::shared_ptr<Engine::Mesh> Load(const std::string& format, const char* name) 
 }
 }  // namespace
 
+MoreGizmos::Meshes& MoreGizmos::State() {
+    static Meshes meshes;
+    return meshes;
+}
+
 void MoreGizmos::LoadMeshes() {
-    _resourcesPath = "Meshes/Primitives/{0}";
-    _circle = Load(_resourcesPath, "Circle");
-    _cube = Load(_resourcesPath, "Cube");
-    _square = Load(_resourcesPath, "Square");
-    _loaded = true;
+    Meshes& m = State();
+    m._resourcesPath = "Meshes/Primitives/{0}";
+    m._circle = Load(m._resourcesPath, "Circle");
+    m._cube = Load(m._resourcesPath, "Cube");
+    m._square = Load(m._resourcesPath, "Square");
+    m._loaded = true;
 }
 
 void MoreGizmos::DrawMesh(const std::shared_ptr<Engine::Mesh>& mesh, Engine::Vector3 position,
@@ -42,20 +48,20 @@ void MoreGizmos::DrawMesh(const std::shared_ptr<Engine::Mesh>& mesh, Engine::Vec
 }
 
 void MoreGizmos::DrawCircle(Engine::Vector3 position, Engine::Quaternion rotation, float radius, bool wire) {
-    if (!_loaded) LoadMeshes();
-    DrawMesh(_circle, position, rotation, {2 * radius, 2 * radius, 1}, wire);
+    if (!State()._loaded) LoadMeshes();
+    DrawMesh(State()._circle, position, rotation, {2 * radius, 2 * radius, 1}, wire);
 }
 
 void MoreGizmos::DrawCube(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 scale,
                           bool wire) {
-    if (!_loaded) LoadMeshes();
-    DrawMesh(_cube, position, rotation, scale, wire);
+    if (!State()._loaded) LoadMeshes();
+    DrawMesh(State()._cube, position, rotation, scale, wire);
 }
 
 void MoreGizmos::DrawSquare(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 scale,
                             bool wire) {
-    if (!_loaded) LoadMeshes();
-    DrawMesh(_square, position, rotation, scale, wire);
+    if (!State()._loaded) LoadMeshes();
+    DrawMesh(State()._square, position, rotation, scale, wire);
 }
 
 }  // namespace Orlemby::DebugUtilities

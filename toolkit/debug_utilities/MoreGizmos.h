@@ -27,11 +27,15 @@ private:
     static void DrawMesh(const std::shared_ptr<Engine::Mesh>& mesh, Engine::Vector3 position,
                          Engine::Quaternion rotation, Engine::Vector3 scale, bool wire);
 
-    static inline std::shared_ptr<Engine::Mesh> _circle;
-    static inline std::shared_ptr<Engine::Mesh> _cube;
-    static inline std::shared_ptr<Engine::Mesh> _square;
-    static inline std::string _resourcesPath;
-    static inline bool _loaded = false;
+    struct Meshes {
+        std::shared_ptr<Engine::Mesh> _circle;
+        std::shared_ptr<Engine::Mesh> _cube;
+        std::shared_ptr<Engine::Mesh> _square;
+        std::string _resourcesPath;
+        bool _loaded = false;
+    };
+    // Made on first use, after the graphics device, so the meshes go before it at exit.
+    static Meshes& State();
 };
 
 }  // namespace Orlemby::DebugUtilities
