@@ -114,13 +114,18 @@ OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera
                                             const std::vector<Hider*>& bots) {
     auto& canvasObject = scene.CreateObject("Arrow Canvas");
     canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(1);
+    // The pointer sits on the screen's edge; its image hangs inward from it, along the
+    // pointer's down, so the whole arrow stays on the screen.
     auto& arrow = scene.CreateObject("Arrow", &canvasObject.GetTransform());
     auto& rect = arrow.AddComponent<Engine::RectTransform>();
-    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-    auto& image = arrow.AddComponent<Engine::Image>();
+    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& sprite = scene.CreateObject("Arrow Image", &arrow.GetTransform());
+    sprite.AddComponent<Engine::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70},
+                                                     {110, 110});
+    auto& image = sprite.AddComponent<Engine::Image>();
     image.SetColor({1, 0.85f, 0.2f, 1});
     image.SetRaycastTarget(false);
-    arrow.AddComponent<ArrowSprite>();
+    sprite.AddComponent<ArrowSprite>();
     arrow.SetActive(false);
 
     auto& o = scene.CreateObject("Offscreen Target Indicator");

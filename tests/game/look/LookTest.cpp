@@ -177,12 +177,13 @@ TEST_F(LookTest, ArrowPointsAtThePlayersHiderOnlyWhileAMatchRuns) {
     ASSERT_TRUE(arrow->ActiveSelf());
     // The sprite follows the arrow's direction: one for left, another for up.
     Step(1);
-    const auto texture = arrow->GetComponent<Engine::Image>()->GetTexture();
+    Engine::Image* image = arrow->GetTransform().GetChild(0).Object().GetComponent<Engine::Image>();
+    const auto texture = image->GetTexture();
     Step(1);
-    EXPECT_EQ(arrow->GetComponent<Engine::Image>()->GetTexture(), texture);
+    EXPECT_EQ(image->GetTexture(), texture);
     player.GetTransform().SetPosition({10, 90, 0});  // above the top edge
     Step(3);
-    EXPECT_NE(arrow->GetComponent<Engine::Image>()->GetTexture(), texture);
+    EXPECT_NE(image->GetTexture(), texture);
 
     seeker.Stop();
     Step(2);
