@@ -137,4 +137,16 @@ private:
     uint64_t _epoch = 0;  // bumped with every structure change of any scene
 };
 
+// The systems of type S that exist now: the active scene's, then the kept-across-loads scene's.
+template <class S>
+std::vector<S*> LiveSystems() {
+    std::vector<S*> out;
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) return out;
+    if (runtime->HasScene())
+        if (S* s = runtime->ActiveScene().FindSystem<S>()) out.push_back(s);
+    if (S* s = runtime->PersistentScene().FindSystem<S>()) out.push_back(s);
+    return out;
+}
+
 }  // namespace Engine

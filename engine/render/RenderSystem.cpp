@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<T*>& list, T& item) {
-    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
-}
-template <class T>
-void RemoveItem(std::vector<T*>& list, T& item) {
-    auto it = std::find(list.begin(), list.end(), &item);
-    if (it != list.end()) list.erase(it);
-}
-}  // namespace
 
 void RenderSystem::Add(Camera& camera) {
     AddOnce(_cameras, camera);
@@ -35,13 +24,7 @@ void RenderSystem::Remove(Renderer& renderer) {
 
 namespace {
 std::vector<RenderSystem*> Systems() {
-    std::vector<RenderSystem*> out;
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime) return out;
-    if (runtime->HasScene())
-        if (RenderSystem* s = runtime->ActiveScene().FindSystem<RenderSystem>()) out.push_back(s);
-    if (RenderSystem* s = runtime->PersistentScene().FindSystem<RenderSystem>()) out.push_back(s);
-    return out;
+    return LiveSystems<RenderSystem>();
 }
 
 template <class T>

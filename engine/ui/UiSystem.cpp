@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
@@ -10,18 +11,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<T*>& list, T& item) {
-    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
-}
-template <class T>
-void RemoveItem(std::vector<T*>& list, T& item) {
-    auto it = std::find(list.begin(), list.end(), &item);
-    if (it != list.end()) list.erase(it);
-}
-}  // namespace
 
 void UiSystem::Add(Canvas& canvas) {
     AddOnce(_canvases, canvas);
@@ -38,13 +27,7 @@ void UiSystem::Remove(Graphic& graphic) {
 
 namespace {
 std::vector<UiSystem*> Systems() {
-    std::vector<UiSystem*> out;
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime) return out;
-    if (runtime->HasScene())
-        if (UiSystem* s = runtime->ActiveScene().FindSystem<UiSystem>()) out.push_back(s);
-    if (UiSystem* s = runtime->PersistentScene().FindSystem<UiSystem>()) out.push_back(s);
-    return out;
+    return LiveSystems<UiSystem>();
 }
 
 template <class T>
