@@ -8,6 +8,7 @@
 #include "app/demos/ToolkitDemo.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderDemo.h"
+#include "game/grass/GrassDemo.h"
 
 namespace App {
 
@@ -20,6 +21,7 @@ struct Demo {
 
 constexpr Demo kDemos[] = {
     {"drag", "DragDemo", BuildDragDemo},
+    {"grass", "GrassDemo", BuildGrassDemo},
     {"levels", "LevelsDemo", BuildLevelsDemo},
     {"render", "Render demo", Engine::BuildRenderDemo},
     {"toolkit", "ToolkitDemo", BuildToolkitDemo},

@@ -32,11 +32,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/GamertagManager.h"
 #include "game/Hider.h"
 #include "game/HiderAI.h"
 #include "game/HiderPlayer.h"
 #include "game/MapManager.h"
 #include "game/MatchTimer.h"
+#include "game/NameLabel.h"
 #include "game/Presentation.h"
 #include "game/ScreenshotHandler.h"
 #include "game/Seeker.h"
@@ -184,7 +186,22 @@ SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, bool shown
 
 struct HiderLook {
     std::shared_ptr<Engine::Material> diffuse, transparent, cage;
+    std::shared_ptr<GamertagManager> gamertags;
 };
+
+// The bots' names: one list for the whole run, so names come round again only once all were used.
+std::shared_ptr<GamertagManager> Gamertags() {
+    static const std::shared_ptr<GamertagManager> gamertags = [] {
+        auto g = std::make_shared<GamertagManager>();
+        g->SetAssetName("Gamertags");
+        Engine::Fields::Set(*g, "_gamertags",
+                            std::vector<std::string>{"Fern", "Moss", "Reed", "Sorrel", "Clover", "Yarrow",
+                                                     "Thistle", "Bramble", "Nettle", "Sedge", "Rush",
+                                                     "Heather", "Tansy", "Burdock", "Chicory", "Vetch"});
+        return g;
+    }();
+    return gamertags;
+}
 
 // A hider at p: body, cage, caught effect, detector, transparency and trail.
 Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engine::Color color,
@@ -208,6 +225,9 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
     Apply(detector, {{"_grassManager", static_cast<Object*>(cast.grass)}});
     Apply(o.AddComponent<HiderTransparency>(), {{"_renderer", static_cast<Object*>(&renderer)}});
     Presentation::AddTrail(o, detector, color);
+    Apply(o.AddComponent<NameLabel>(),
+          {{"_gamertags", std::static_pointer_cast<Engine::Asset>(look.gamertags)},
+           {"_detector", static_cast<Object*>(&detector)}});
     auto& hider = o.AddComponent<Hider>();
     Apply(hider, {{"_cage", static_cast<Object*>(&cage)},
                   {"_caughtEffect", static_cast<Object*>(&effect)},
@@ -278,7 +298,7 @@ Seeker& BuildSeekerBody(Engine::Scene& scene, const std::string& name, Vector2 p
 void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     HiderLook look{MakeMaterial("Lit/Diffuse", Engine::Colors::White),
                    MakeMaterial("Transparent/Diffuse", Engine::Colors::White),
-                   MakeMaterial("Transparent/Diffuse", {0.85f, 0.85f, 0.9f, 1})};
+                   MakeMaterial("Transparent/Diffuse", {0.85f, 0.85f, 0.9f, 1}), Gamertags()};
     look.cage->SetFloat("_Alpha", 0.45f);
 
     for (int i = 0; i < Maps::kBotHiders; ++i)
@@ -288,6 +308,7 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
 
     cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kHiderColors[5], look, cast);
     SceneObject& player = cast.player->Object();
+    Apply(*player.GetComponent<NameLabel>(), {{"_name", std::string("You")}, {"_showInGrass", true}});
     cast.hiderInput = &AddDragControl(scene, player, 5, cast);
     cast.hiderInput->SetEnabled(false);  // switched on by the role choice
     player.AddComponent<HiderPlayer>();

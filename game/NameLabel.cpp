@@ -1,0 +1,41 @@
+#include "game/NameLabel.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Gui.h"
+#include "game/GamertagManager.h"
+
+void NameLabel::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_name", _name);
+    v.Field("_gamertags", _gamertags);
+    v.Field("_detector", _detector);
+    v.Field("_showInGrass", _showInGrass);
+    v.Field("_height", _height);
+    v.Field("_fontSize", _fontSize);
+    v.Field("_color", _color);
+}
+
+void NameLabel::Created() {
+    if (_name.empty() && _gamertags) _name = _gamertags->GetRandomGamertag();
+}
+
+void NameLabel::DrawGui() {
+    _shown = false;
+    if (_name.empty() || (!_showInGrass && _detector && _detector->InGrass())) return;
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return;
+    const Engine::Vector3 head = GetTransform().Position() + Engine::Vector3{0, _height, 0};
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(head);
+    if (screen.z <= 0) return;  // behind the camera
+    // GUI rectangles start at the top left; screen points at the bottom left.
+    const float width = static_cast<float>(_fontSize) * 12;
+    const float height = static_cast<float>(_fontSize) * 1.5f;
+    const float top = static_cast<float>(Engine::Screen::Height()) - screen.y - height;
+    Engine::GuiStyle style;
+    style.fontSize = _fontSize;
+    style.alignment = Engine::TextAnchor::LowerCenter;
+    style.textColor = _color;
+    Engine::Gui::Label(Engine::Rect{screen.x - width / 2, top, width, height}, _name, style);
+    _shown = true;
+}
