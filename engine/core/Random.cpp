@@ -18,8 +18,10 @@ void Random::InitFromEntropy() {
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
+    // (A multiplication by the reciprocal: a division here was most of the cost of a draw.)
+    constexpr double kScale = 1.0 / 16777215.0;
     const uint64_t bits = Generator()() >> 40;
-    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
+    return static_cast<float>(static_cast<double>(bits) * kScale);
 }
 
 float Random::Range(float min, float max) {
