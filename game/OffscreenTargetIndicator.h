@@ -5,11 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
-
-namespace Engine {
-class Camera;
-class RectTransform;
-}  // namespace Engine
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 class OffscreenTargetIndicator : public Engine::Component {
 public:

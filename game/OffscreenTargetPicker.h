@@ -6,9 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-class Hider;
-class OffscreenTargetIndicator;
+#include "game/Hider.h"
+#include "game/OffscreenTargetIndicator.h"
 
 class OffscreenTargetPicker : public Engine::Component {
 public:

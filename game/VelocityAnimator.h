@@ -5,10 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
-
-namespace Engine {
-class Animator;
-}
+#include "engine/render/Animator.h"
 
 class VelocityAnimator : public Engine::Component {
 public:

@@ -166,7 +166,7 @@ void BuildDragDemo(Engine::Scene& scene) {
     };
     box("Field", {0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0}, {0.42f, 0.6f, 0.33f, 1});
     box("Wall", {-6, 1, 0}, {1, 2, 10}, {0, 0, 0}, {0.55f, 0.5f, 0.47f, 1});
-    // Rising 60° toward +x from x = 4.
+    // Rising 60° toward +x; it meets the field near x = 6.7.
     box("Ramp", {7, 0, 0}, {8, 0.5f, 6}, {0, 0, 60}, {1.0f, 0.72f, 0.38f, 1});
     auto& planeOrigin = scene.CreateObject("Input Plane");
 

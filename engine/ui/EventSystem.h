@@ -6,10 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "engine/ui/Button.h"
 
 namespace Engine {
 
-class Button;
 class Graphic;
 
 class EventSystem final : public Component {

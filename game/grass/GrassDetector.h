@@ -4,8 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-
-class GrassManager;
+#include "game/grass/GrassManager.h"
 
 class GrassDetector : public Engine::Component {
 public:

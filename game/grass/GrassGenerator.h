@@ -4,11 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/MeshFilter.h"
 #include "game/grass/GrassBlades.h"
-
-namespace Engine {
-class MeshFilter;
-}
 
 class GrassGenerator : public Engine::Component {
 public:

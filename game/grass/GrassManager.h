@@ -13,9 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Types.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
-class Camera;
 class Material;
 class RenderTexture;
 class Texture2D;

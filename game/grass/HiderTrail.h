@@ -4,11 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-namespace Engine {
-class TrailRenderer;
-}
-class GrassDetector;
+#include "engine/render/TrailRenderer.h"
+#include "game/grass/GrassDetector.h"
 
 class HiderTrail : public Engine::Component {
 public:

@@ -5,11 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/PropertyBlock.h"
-
-namespace Engine {
-class Renderer;
-}
-class GrassDetector;
+#include "engine/render/Renderer.h"
+#include "game/grass/GrassDetector.h"
 
 class HiderTransparency : public Engine::Component {
 public:

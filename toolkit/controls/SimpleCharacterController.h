@@ -9,12 +9,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMaterial.h"
-
-namespace Engine {
-class RigidBody;
-class Collider;
-}  // namespace Engine
+#include "engine/physics/RigidBody.h"
 
 namespace Orlemby::Controls {
 

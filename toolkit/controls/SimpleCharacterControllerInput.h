@@ -8,10 +8,9 @@
 
 #include "engine/core/Ref.h"
 #include "toolkit/controls/ATouchListener.h"
+#include "toolkit/controls/SimpleCharacterController.h"
 
 namespace Orlemby::Controls {
-
-class SimpleCharacterController;
 
 class SimpleCharacterControllerInput : public ATouchListener {
 public:

@@ -5,11 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "toolkit/controls/ITouchEventPublisher.h"
-
-namespace Engine {
-class Camera;
-}
 
 namespace Orlemby::Controls {
 

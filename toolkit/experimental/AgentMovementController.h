@@ -3,12 +3,9 @@
 // finger touches down. Moves and holds change nothing.
 
 #include "engine/core/Ref.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Plane.h"
 #include "toolkit/controls/ATouchListener.h"
-
-namespace Engine {
-class NavAgent;
-}
 
 namespace Orlemby::Experimental {
 

@@ -5,11 +5,11 @@
 // taken relative to the plane's transform, so the object follows that transform.
 
 #include "engine/core/Ref.h"
+#include "engine/physics/RigidBody.h"
 #include "toolkit/controls/ATouchListener.h"
 #include "toolkit/experimental/PlanarConstraint.h"
 
 namespace Engine {
-class RigidBody;
 class RigidBody2D;
 }  // namespace Engine
 
