@@ -20,10 +20,8 @@ struct Demo {
 };
 
 constexpr Demo kDemos[] = {
-    {"drag", "DragDemo", BuildDragDemo},
-    {"grass", "GrassDemo", BuildGrassDemo},
-    {"levels", "LevelsDemo", BuildLevelsDemo},
-    {"render", "Render demo", Engine::BuildRenderDemo},
+    {"drag", "DragDemo", BuildDragDemo},          {"grass", "GrassDemo", BuildGrassDemo},
+    {"levels", "LevelsDemo", BuildLevelsDemo},    {"render", "Render demo", Engine::BuildRenderDemo},
     {"toolkit", "ToolkitDemo", BuildToolkitDemo},
 };
 }  // namespace

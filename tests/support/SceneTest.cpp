@@ -33,7 +33,9 @@ SceneTest::SceneTest(Engine::RuntimeSettings settings) {
     Load([](Engine::Scene&) {});
 }
 
-void SceneTest::TearDown() { _runtime->Quit(); }
+void SceneTest::TearDown() {
+    _runtime->Quit();
+}
 
 SceneTest::~SceneTest() {
     _runtime.reset();
