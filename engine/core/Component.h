@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -27,6 +28,13 @@ public:
     // together in memory instead of between their objects.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
+    // Over-aligned components come from the global heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(p, size, alignment);
+    }
 
     SceneObject& Object() const { return *_object; }
     Transform& GetTransform() const;

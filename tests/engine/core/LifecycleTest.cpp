@@ -211,3 +211,20 @@ TEST_F(Lifecycle, DeltaTimeIsTheFixedStepInsidePhysicsStepsAndScaledOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+class alignas(64) Wide final : public Engine::Component {
+public:
+    float lanes[16] = {};
+};
+
+TEST_F(Lifecycle, OverAlignedComponentsGetTheirAlignment) {
+    auto& object = Create("O");
+    auto& wide = object.AddComponent<Wide>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&wide) % 64, 0u);
+    object.AddComponent<Recorder>();
+    Scene().Destroy(object);
+}
+
+}  // namespace
