@@ -2,15 +2,6 @@
 
 namespace Orlemby::Controls {
 
-ATouchFilter::ATouchFilter() {
-    _onTouchDown.Add([] {});
-    _onTouchMoved.Add([] {});
-    _onTouchStationary.Add([] {});
-    _onTouchUp.Add([] {});
-    _onTouch.Add([] {});
-    _onPhaseChanged.Add([](TouchPhase) {});
-}
-
 void ATouchFilter::Touch() {
     ProcessTouch();
     _onTouch.Invoke();

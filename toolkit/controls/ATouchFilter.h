@@ -8,17 +8,7 @@
 
 namespace Orlemby::Controls {
 
-class ATouchFilter : public ATouchListener, public ITouchEventPublisher {
-public:
-    ATouchFilter();
-
-    Engine::Event<>& OnTouchDown() override { return _onTouchDown; }
-    Engine::Event<>& OnTouchMoved() override { return _onTouchMoved; }
-    Engine::Event<>& OnTouchStationary() override { return _onTouchStationary; }
-    Engine::Event<>& OnTouchUp() override { return _onTouchUp; }
-    Engine::Event<>& OnTouch() override { return _onTouch; }
-    Engine::Event<TouchPhase>& OnPhaseChanged() override { return _onPhaseChanged; }
-
+class ATouchFilter : public ATouchListener, public TouchEventChannels {
 protected:
     void TouchDown() override {}
     void TouchMoved() override {}
@@ -28,14 +18,6 @@ protected:
     void PhaseChanged(TouchPhase) override {}
 
     virtual void ProcessTouch() = 0;
-
-private:
-    Engine::Event<> _onTouchDown;
-    Engine::Event<> _onTouchMoved;
-    Engine::Event<> _onTouchStationary;
-    Engine::Event<> _onTouchUp;
-    Engine::Event<> _onTouch;
-    Engine::Event<TouchPhase> _onPhaseChanged;
 };
 
 }  // namespace Orlemby::Controls

@@ -24,4 +24,33 @@ public:
     virtual Engine::Event<TouchPhase>& OnPhaseChanged() = 0;
 };
 
+// The six events held and handed out; touch sources derive from this and raise them.
+class TouchEventChannels : public ITouchEventPublisher {
+public:
+    // Each event starts with one empty handler, as subscribers of these sources expect.
+    TouchEventChannels() {
+        _onTouchDown.Add([] {});
+        _onTouchMoved.Add([] {});
+        _onTouchStationary.Add([] {});
+        _onTouchUp.Add([] {});
+        _onTouch.Add([] {});
+        _onPhaseChanged.Add([](TouchPhase) {});
+    }
+
+    Engine::Event<>& OnTouchDown() override { return _onTouchDown; }
+    Engine::Event<>& OnTouchMoved() override { return _onTouchMoved; }
+    Engine::Event<>& OnTouchStationary() override { return _onTouchStationary; }
+    Engine::Event<>& OnTouchUp() override { return _onTouchUp; }
+    Engine::Event<>& OnTouch() override { return _onTouch; }
+    Engine::Event<TouchPhase>& OnPhaseChanged() override { return _onPhaseChanged; }
+
+protected:
+    Engine::Event<> _onTouchDown;
+    Engine::Event<> _onTouchMoved;
+    Engine::Event<> _onTouchStationary;
+    Engine::Event<> _onTouchUp;
+    Engine::Event<> _onTouch;
+    Engine::Event<TouchPhase> _onPhaseChanged;
+};
+
 }  // namespace Orlemby::Controls

@@ -14,15 +14,6 @@ namespace Orlemby::Controls {
 using Engine::Vector2;
 using Engine::Vector3;
 
-TouchManager::TouchManager() {
-    _onTouchDown.Add([] {});
-    _onTouchMoved.Add([] {});
-    _onTouchStationary.Add([] {});
-    _onTouchUp.Add([] {});
-    _onTouch.Add([] {});
-    _onPhaseChanged.Add([](TouchPhase) {});
-}
-
 void TouchManager::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_mainCamera", _mainCamera);
     v.Field("_topMargin", _topMargin);

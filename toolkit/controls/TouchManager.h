@@ -10,17 +10,8 @@
 
 namespace Orlemby::Controls {
 
-class TouchManager : public Engine::Component, public ITouchEventPublisher {
+class TouchManager : public Engine::Component, public TouchEventChannels {
 public:
-    TouchManager();
-
-    Engine::Event<>& OnTouchDown() override { return _onTouchDown; }
-    Engine::Event<>& OnTouchMoved() override { return _onTouchMoved; }
-    Engine::Event<>& OnTouchStationary() override { return _onTouchStationary; }
-    Engine::Event<>& OnTouchUp() override { return _onTouchUp; }
-    Engine::Event<>& OnTouch() override { return _onTouch; }
-    Engine::Event<TouchPhase>& OnPhaseChanged() override { return _onPhaseChanged; }
-
     // Where the current (or last) touch began.
     Engine::Vector2 FirstPixelPosition() const { return _firstPixelPosition; }
     // The latest position of the touch.
@@ -52,13 +43,6 @@ private:
     void ReportPhase(TouchPhase phase);
     bool IsOutsideInputRegion(Engine::Vector2 position) const;
     bool IsPointerOverUI() const;
-
-    Engine::Event<> _onTouchDown;
-    Engine::Event<> _onTouchMoved;
-    Engine::Event<> _onTouchStationary;
-    Engine::Event<> _onTouchUp;
-    Engine::Event<> _onTouch;
-    Engine::Event<TouchPhase> _onPhaseChanged;
 
     Engine::Vector2 _firstPixelPosition{0};
     Engine::Vector2 _currentPixelPosition{0};
