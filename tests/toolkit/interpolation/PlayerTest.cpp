@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "support/SceneTest.h"
+#include "tests/support/SceneTest.h"
 
 namespace Orlemby::Interpolation {
 // Which entry object sits where, to see the pool hand back its oldest entries first.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Math.h"
-#include "tests/game/match/ArenaTest.h"
+#include "tests/game/ArenaTest.h"
 
 using Engine::Vector3;
 

@@ -3,7 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/HiderPlayer.h"
-#include "tests/game/match/ArenaTest.h"
+#include "tests/game/ArenaTest.h"
 #include "toolkit/controls/SimpleCharacterController.h"
 #include "toolkit/controls/TouchManager.h"
 

@@ -4,7 +4,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "game/MatchTimer.h"
 #include "game/SeekerAI.h"
-#include "tests/game/match/ArenaTest.h"
+#include "tests/game/ArenaTest.h"
 
 using Engine::Object;
 using Engine::Vector3;

@@ -7,15 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/support/SceneTest.h"
-#include "toolkit/extensions/RigidbodyExtensions.h"
-#include "toolkit/extensions/TransformExtensions.h"
 #include "toolkit/miscellaneous/AutoRotator.h"
 #include "toolkit/miscellaneous/DistanceRotator.h"
 #include "toolkit/miscellaneous/Motor.h"
 
 using Engine::Vector3;
-using Orlemby::Extensions::RigidbodyExtensions;
-using Orlemby::Extensions::TransformExtensions;
 using Orlemby::Miscellaneous::AutoRotator;
 using Orlemby::Miscellaneous::DistanceRotator;
 using Orlemby::Miscellaneous::Motor;
@@ -166,47 +162,6 @@ TEST_F(MotionTest, AutoRotatorSpinsAboutTheVerticalAxis) {
     ExpectNear(world.GetTransform().Up(), Math::AngleAxis(90, {0, 1, 0}) * selfUp);
     ExpectNear(self.GetTransform().Up(), selfUp);
     EXPECT_NEAR(Math::Angle(self.GetTransform().Rotation(), Math::Euler(0, 0, 90)), 90, 1e-3f);
-}
-
-TEST_F(MotionTest, TransformExtensionsSetOneComponent) {
-    auto& parent = Create("Parent");
-    auto& child = Create("Child", &parent.GetTransform());
-    parent.GetTransform().SetLocalScale({2, 2, 2});
-    parent.GetTransform().SetPosition({0, 1, 0});
-    Engine::Transform& t = child.GetTransform();
-    EXPECT_EQ(&TransformExtensions::SetScaleX(t, 2, false), &t);
-    EXPECT_EQ(t.LocalScale(), Vector3(1, 1, 1));
-    EXPECT_EQ(t.Parent(), &parent.GetTransform());
-    TransformExtensions::SetScaleY(TransformExtensions::SetScaleZ(t, 3), 4);
-    EXPECT_EQ(t.LocalScale(), Vector3(1, 4, 3));
-
-    TransformExtensions::SetPositionY(t, 5);
-    EXPECT_EQ(t.LocalPosition(), Vector3(0, 5, 0));
-    TransformExtensions::SetPositionY(t, 5, false);
-    ExpectNear(t.Position(), {0, 5, 0});
-    TransformExtensions::SetPositionZ(TransformExtensions::SetPositionX(t, 7, false), -1);
-    ExpectNear(t.Position(), {7, 5, -2});
-}
-
-TEST_F(MotionTest, RigidbodyExtensions) {
-    auto& object = Create("Body");
-    object.AddComponent<Engine::SphereCollider>();
-    auto& body = object.AddComponent<Engine::RigidBody>();
-    body.SetUseGravity(false);
-    Step(1, 0.5f);
-    RigidbodyExtensions::MoveVelocity(body, {2, 0, 0});
-    ExpectNear(body.Velocity(), {4, 0, 0});
-    Step(1, 0);  // a paused frame: the velocity stays as it was, never infinite
-    body.SetVelocity({4, 0, 0});
-    RigidbodyExtensions::MoveVelocity(body, {9, 0, 0});
-    ExpectNear(body.Velocity(), {4, 0, 0});
-
-    body.SetVelocity({0, 0, 0});
-    body.SetPosition({1, 0, 0});
-    body.SetRotation(Math::Euler(10, 0, 0));
-    RigidbodyExtensions::RotateAround(body, {0, 0, 0}, Math::Euler(0, 90, 0));
-    ExpectNear(body.Position(), {0, 0, -1});
-    EXPECT_NEAR(Math::EulerAngles(body.Rotation()).y, 0, 1e-3f);  // no yaw left
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "game/GameManager.h"
 #include "game/HiderAI.h"
-#include "tests/game/match/ArenaTest.h"
+#include "tests/game/ArenaTest.h"
 
 using Engine::Vector3;
 

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/maps/MapData.h"
+
+namespace {
+
+TEST(MapFiles, EveryAuthoredMapLoadsAndIsPlayable) {
+    const auto maps = Maps::LoadAllMaps();
+    ASSERT_GE(maps.size(), 3u);
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.file.string());
+        EXPECT_FALSE(map.grass.empty());
+        EXPECT_EQ(static_cast<int>(map.hiderSpawns.size()), Maps::kBotHiders);
+        // Nobody starts hidden: a hider born in grass would make the first seconds meaningless.
+        EXPECT_FALSE(map.GrassAt(map.seekerSpawn));
+    }
+}
+
+// A good map, changed in one place per case; the error names the file and the field.
+TEST(MapFiles, BadFieldsAreNamed) {
+    const std::string good = R"({"name": "T", "field": [20, 20], "grass": [{"center": [5, 5], "radius": 2}],
+        "obstacles": [{"kind": "crate", "center": [10, 10], "size": [2, 1, 2]}],
+        "spawns": {"seeker": [1, 1], "player": [2, 2], "hiders": [[3, 3], [4, 4], [5, 5], [6, 6], [7, 7]]}})";
+    ASSERT_NO_THROW(Maps::ParseMap(good, "maps/t.json"));
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"/field", {20}, "field"},
+        {"/field", {5, 20}, "field"},
+        {"/grass/0/center", {25, 5}, "grass[0].center"},
+        {"/grass/0/radius", -1, "grass[0].radius"},
+        {"/obstacles/0/kind", "tree", "obstacles[0].kind"},
+        {"/obstacles/0/size/1", "high", "obstacles[0].size[1]"},
+        {"/spawns/player", {10, 10}, "spawns.player"},
+        {"/spawns/hiders/4", {21, 1}, "spawns.hiders[4]"},
+        {"/colors", {{"grass", {2, 0, 0}}}, "colors.grass[0]"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json doc = nlohmann::json::parse(good);
+        doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        try {
+            Maps::ParseMap(doc.dump(), "maps/t.json");
+            ADD_FAILURE() << "accepted " << c.pointer;
+        } catch (const Maps::MapFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("maps/t.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("'") + c.field + "'"), std::string::npos)
+                << e.what();
+        }
+    }
+    nlohmann::json missing = nlohmann::json::parse(good);
+    missing["spawns"].erase("seeker");
+    EXPECT_THROW(
+        {
+            try {
+                Maps::ParseMap(missing.dump(), "maps/t.json");
+            } catch (const Maps::MapFileError& e) {
+                EXPECT_STREQ(e.what(), "map file maps/t.json: field 'spawns.seeker': missing");
+                throw;
+            }
+        },
+        Maps::MapFileError);
+    EXPECT_THROW(Maps::ParseMap("{\"name\": ", "maps/t.json"), Maps::MapFileError);
+    EXPECT_THROW(Maps::LoadMap("maps/none.json"), Maps::MapFileError);
+}
+
+}  // namespace
