@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/SceneButtons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -63,28 +65,14 @@ bool InGrass(const Hider& hider) {
     return detector && detector->InGrass();
 }
 
-const char* ButtonName(const std::string& button) {
-    if (button == "seeker") return "Play As Seeker";
-    if (button == "hider") return "Play As Hider";
-    return "Next Match";
-}
-
-Engine::Button* FindShownButton(Engine::Scene& scene, const char* name) {
-    for (Engine::Button* b : scene.FindComponents<Engine::Button>())
-        if (b->Object().Name() == name)
-            if (auto* g = b->GetComponent<Engine::Graphic>(); g && g->IsShown()) return b;
-    return nullptr;
-}
 }  // namespace
 
 void Autoplay::Press(GameManager& manager, const std::string& button) {
-    Engine::Button* target = FindShownButton(manager.GetScene(), ButtonName(button));
+    Engine::Button* target = FindShownButton(manager.GetScene(), button);
     const auto* rect = target ? target->GetComponent<Engine::RectTransform>() : nullptr;
     if (!rect) {
         Engine::Log::Warning("Autoplay: button '" + std::string(ButtonName(button)) + "' is not on screen");
-        if (button == "seeker") manager.PlayAsSeeker();
-        if (button == "hider") manager.PlayAsHider();
-        if (button == "reload") manager.ReloadScene();
+        PressButton(manager, button);
         return;
     }
     const Engine::Rect r = rect->ScreenRect();

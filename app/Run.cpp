@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
+#include "app/SceneButtons.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -71,11 +72,7 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
             autoplay->Press(manager, button);
         });
     } else {
-        supervisor.Configure(options, [](GameManager& manager, const std::string& button) {
-            if (button == "seeker") manager.PlayAsSeeker();
-            if (button == "hider") manager.PlayAsHider();
-            if (button == "reload") manager.ReloadScene();
-        });
+        supervisor.Configure(options, &PressButton);
     }
     return true;
 }
