@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<App::Options> options;
+    int exitCode = -1;
+    std::string error;  // the first line written to stderr
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "tallgrass");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Parsed p;
+    testing::internal::CaptureStderr();
+    p.options = App::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.exitCode);
+    const std::string err = testing::internal::GetCapturedStderr();
+    p.error = err.substr(0, err.find('\n'));
+    return p;
+}
+
+struct Refused {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+// Each of these was accepted, hung or answered with a range of hundreds of digits.
+TEST(CommandLine, RefusesBadNumbersWithAReadableMessage) {
+    const std::string seedRange = "--seed: expected a whole number from 0 to 18446744073709551615";
+    const std::vector<Refused> cases = {
+        {{"--fixed-dt", "nan"}, "--fixed-dt: expected seconds from 0.0001 to 1, got 'nan'"},
+        {{"--fixed-dt", "-nan"}, "got '-nan'"},
+        {{"--fixed-dt", "inf"}, "got 'inf'"},
+        {{"--fixed-dt", "infinity"}, "got 'infinity'"},
+        {{"--fixed-dt", "1e400"}, "got '1e400'"},
+        {{"--fixed-dt", "0"}, "got '0'"},
+        {{"--seed", "-1"}, seedRange + ", got '-1'"},
+        {{"--seed", "18446744073709551616"}, seedRange + ", got '18446744073709551616'"},
+        {{"--seed", "1e23"}, seedRange + ", got '1e23'"},
+        {{"--seed", "12abc"}, "got '12abc'"},
+        {{"--seed", ""}, "got ''"},
+        {{"--matches", "0"}, "--matches: expected a whole number from 1 to 2147483647, got '0'"},
+        {{"--matches", "2147483648"}, "got '2147483648'"},
+        {{"--matches", "1.5"}, "got '1.5'"},
+        {{"--frames", "abc"}, "--frames: expected a whole number from 1 to 2147483647, got 'abc'"},
+        {{"--frames", "-3"}, "got '-3'"},
+    };
+    const std::regex longNumber("[0-9]{21,}");
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        const std::string shown = c.args[0] + " " + c.args[1];
+        EXPECT_FALSE(p.options) << shown;
+        EXPECT_EQ(p.exitCode, 2) << shown;
+        EXPECT_NE(p.error.find(c.message), std::string::npos) << shown << ": " << p.error;
+        EXPECT_FALSE(std::regex_search(p.error, longNumber)) << shown << ": " << p.error;
+    }
+}
+
+TEST(CommandLine, ReadsNumbersAtTheEdgesOfTheirRanges) {
+    const Parsed largest =
+        Parse({"--seed", "18446744073709551615", "--fixed-dt", "1", "--matches", "2147483647"});
+    ASSERT_TRUE(largest.options) << largest.error;
+    EXPECT_EQ(largest.options->seed, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(largest.options->fixedDt, 1.0f);
+    EXPECT_EQ(largest.options->matches, std::numeric_limits<int>::max());
+
+    const Parsed smallest = Parse({"--seed", "0", "--fixed-dt", "0.0001", "--frames", "1"});
+    ASSERT_TRUE(smallest.options) << smallest.error;
+    EXPECT_EQ(smallest.options->seed, 0u);
+    EXPECT_EQ(smallest.options->frames, 1);
+
+    const Parsed none = Parse({});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->seed);
+}
+
+}  // namespace
