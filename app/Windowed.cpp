@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Application.h"
@@ -43,6 +44,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     Engine::Application::SetHeadless(false);
+    Engine::Audio::OpenDevice();
     auto device = std::make_shared<Engine::GlDevice>();
     Engine::GraphicsDevice::SetCurrent(device);
     auto input = std::make_shared<Engine::SdlInput>();
@@ -101,6 +103,7 @@ int RunWindowed(const Options& options) {
         std::printf("%s\n",
                     fmt::format("windowed: ran {} frames on {}", frames, device->Description()).c_str());
     }
+    Engine::Audio::CloseDevice();
     Engine::GraphicsDevice::SetCurrent(nullptr);
     device.reset();
     return status;
