@@ -41,13 +41,49 @@ ViewState ViewOf(const Camera& camera) {
     return v;
 }
 
+// Whether a camera with nothing to draw still leaves a mark: a colour clear shows, and a depth
+// clear matters to a later camera that draws into the same target this frame. A mask camera
+// whose cleaners have gone costs nothing this way.
+bool Observable(const std::vector<Camera*>& cameras, size_t index) {
+    const Camera& camera = *cameras[index];
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor) return true;
+    if (camera.ClearFlags() == CameraClearFlags::Nothing) return false;
+    for (size_t later = index + 1; later < cameras.size(); ++later)
+        if (cameras[later]->TargetTexture() == camera.TargetTexture()) return true;
+    return false;
+}
+
 bool SkipsScreen(GraphicsDevice& device) {
     auto* software = dynamic_cast<SoftwareDevice*>(&device);
     return software && !software->DrawsToScreen();
 }
 }  // namespace
 
+RenderPipeline::DrawList RenderPipeline::Collect(const Camera& camera) {
+    DrawList list;
+    for (RenderSystem* system : RenderSystem::Live()) {
+        for (Renderer* r : system->Renderers()) {
+            const int layer = r->Layer();
+            if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(camera.CullingMask()) & (1u << layer)))
+                continue;
+            if (!r->Material()) continue;
+            (r->IsTransparent() ? list.transparent : list.opaque).push_back(r);
+        }
+    }
+    // Blended ones go back to front.
+    const Vector3 eye = camera.GetTransform().Position();
+    std::stable_sort(
+        list.transparent.begin(), list.transparent.end(), [&](const Renderer* a, const Renderer* b) {
+            return glm::distance(a->WorldBounds().center, eye) > glm::distance(b->WorldBounds().center, eye);
+        });
+    return list;
+}
+
 void RenderPipeline::RenderCamera(GraphicsDevice& device, const Camera& camera) {
+    Draw(device, camera, Collect(camera));
+}
+
+void RenderPipeline::Draw(GraphicsDevice& device, const Camera& camera, const DrawList& list) {
     RenderTexture* target = camera.TargetTexture().get();
     device.SetRenderTarget(target);
     device.SetViewport(PixelViewport(camera));
@@ -62,23 +98,8 @@ void RenderPipeline::RenderCamera(GraphicsDevice& device, const Camera& camera) 
         case CameraClearFlags::Nothing:
             break;
     }
-    std::vector<Renderer*> opaque, transparent;
-    for (RenderSystem* system : RenderSystem::Live()) {
-        for (Renderer* r : system->Renderers()) {
-            const int layer = r->Layer();
-            if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(camera.CullingMask()) & (1u << layer)))
-                continue;
-            if (!r->Material()) continue;
-            (r->IsTransparent() ? transparent : opaque).push_back(r);
-        }
-    }
-    // Blended ones go back to front.
-    const Vector3 eye = camera.GetTransform().Position();
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const Renderer* a, const Renderer* b) {
-        return glm::distance(a->WorldBounds().center, eye) > glm::distance(b->WorldBounds().center, eye);
-    });
-    for (Renderer* r : opaque) r->Render(device, camera);
-    for (Renderer* r : transparent) r->Render(device, camera);
+    for (Renderer* r : list.opaque) r->Render(device, camera);
+    for (Renderer* r : list.transparent) r->Render(device, camera);
 }
 
 void RenderPipeline::DrawGizmos(Runtime& runtime, GraphicsDevice& device) {
@@ -126,9 +147,13 @@ void RenderPipeline::RenderFrame(Runtime& runtime) {
     device.BeginFrame(Screen::Size());
     // A screenshot asked for during the frame needs the screen drawn even on a headless run.
     const bool skipScreen = SkipsScreen(device) && ScreenCapture::PendingCount() == 0;
-    for (const Camera* camera : Camera::AllCameras()) {
-        if (!camera->TargetTexture() && skipScreen) continue;
-        RenderCamera(device, *camera);
+    const std::vector<Camera*> cameras = Camera::AllCameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const Camera& camera = *cameras[i];
+        if (!camera.TargetTexture() && skipScreen) continue;
+        DrawList list = Collect(camera);
+        if (list.opaque.empty() && list.transparent.empty() && !Observable(cameras, i)) continue;
+        Draw(device, camera, list);
     }
     if (runtime.Settings().debugDraw) DrawGizmos(runtime, device);
     if (!skipScreen) UiSystem::DrawCanvases(device);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 
@@ -16,6 +17,7 @@ namespace Engine {
 
 class Camera;
 class GraphicsDevice;
+class Renderer;
 
 class RenderPipeline : public IRenderPipeline {
 public:
@@ -41,6 +43,11 @@ public:
     static void DrawGuiLabels(GraphicsDevice& device);
 
 private:
+    struct DrawList {
+        std::vector<Renderer*> opaque, transparent;
+    };
+    static DrawList Collect(const Camera& camera);
+    void Draw(GraphicsDevice& device, const Camera& camera, const DrawList& list);
     void DrawGizmos(Runtime& runtime, GraphicsDevice& device);
 
     std::shared_ptr<GraphicsDevice> _device;

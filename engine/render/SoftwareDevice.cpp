@@ -43,6 +43,17 @@ int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
+// Fills bytes with a repeated pattern by doubling copies: memcpy speed for any pattern size.
+void FillPattern(uint8_t* out, size_t bytes, const uint8_t* pattern, size_t size) {
+    if (bytes < size) return;
+    std::memcpy(out, pattern, size);
+    for (size_t done = size; done < bytes;) {
+        const size_t n = std::min(done, bytes - done);
+        std::memcpy(out + done, out, n);
+        done += n;
+    }
+}
+
 TexelView ViewOf(const Texture* texture) {
     TexelView v;
     if (!texture) return v;
@@ -125,21 +136,18 @@ void SoftwareDevice::Clear(bool color, bool depth, Color clearColor) {
     const int x0 = std::max(0, _viewport.x), y0 = std::max(0, _viewport.y);
     const int x1 = std::min(t.width, _viewport.x + _viewport.width);
     const int y1 = std::min(t.height, _viewport.y + _viewport.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const size_t width = static_cast<size_t>(t.width), span = static_cast<size_t>(x1 - x0);
+    // A full-width viewport is one run of memory; otherwise a run per row.
+    const bool whole = x0 == 0 && x1 == t.width;
+    const size_t rows = whole ? 1 : static_cast<size_t>(y1 - y0);
+    const size_t run = whole ? span * static_cast<size_t>(y1 - y0) : span;
     const Color32 c = ToColor32(clearColor);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x);
-            if (color) {
-                uint8_t* p = t.color + i * static_cast<size_t>(t.bpp);
-                p[0] = c.r;
-                if (t.bpp == 4) {
-                    p[1] = c.g;
-                    p[2] = c.b;
-                    p[3] = c.a;
-                }
-            }
-            if (depth && t.depth) t.depth[i] = 1.0f;
-        }
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t first = (static_cast<size_t>(y0) + r) * width + static_cast<size_t>(x0);
+        if (color && t.bpp == 1) std::memset(t.color + first, c.r, run);
+        if (color && t.bpp == 4) FillPattern(t.color + first * 4, run * 4, &c[0], 4);
+        if (depth && t.depth) std::fill(t.depth + first, t.depth + first + run, 1.0f);
     }
 }
 

@@ -156,4 +156,59 @@ TEST_F(SoftwareDeviceTest, ScreenshotHasItsTopRowFirst) {
     stbi_image_free(pixels);
 }
 
+// Clearing fills the viewport's texels and no others, for each texel size.
+TEST_F(SoftwareDeviceTest, ClearFillsExactlyTheViewport) {
+    struct Case {
+        TextureFormat format;
+        RectInt viewport;
+    };
+    const Case cases[] = {{TextureFormat::R8, {0, 0, 7, 5}},
+                          {TextureFormat::R8, {2, 1, 3, 3}},
+                          {TextureFormat::RGBA8, {0, 0, 7, 5}},
+                          {TextureFormat::RGBA8, {1, 2, 5, 2}},
+                          {TextureFormat::RGBA8, {-2, -1, 4, 9}}};
+    for (const Case& c : cases) {
+        SoftwareDevice device;
+        RenderTexture target(7, 5, c.format, 24);
+        device.SetRenderTarget(&target);
+        device.Clear(true, true, Colors::Black);
+        device.SetViewport(c.viewport);
+        device.Clear(true, true, Color(1, 0.6f, 0.2f, 0.4f));
+        device.SetViewport({0, 0, 7, 5});
+        const int bpp = BytesPerTexel(c.format);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const bool inside = x >= c.viewport.x && x < c.viewport.x + c.viewport.width &&
+                                    y >= c.viewport.y && y < c.viewport.y + c.viewport.height;
+                const size_t i = static_cast<size_t>(y * 7 + x);
+                const uint8_t* p = target.SoftwareTexels().data() + i * static_cast<size_t>(bpp);
+                ASSERT_EQ(p[0], inside ? 255 : 0) << "texel " << x << "," << y;
+                if (bpp == 4) {
+                    ASSERT_EQ(Color32(p[0], p[1], p[2], p[3]),
+                              inside ? ToColor32(Color(1, 0.6f, 0.2f, 0.4f)) : ToColor32(Colors::Black))
+                        << "texel " << x << "," << y;
+                }
+                ASSERT_EQ(target.SoftwareDepth()[i], 1.0f);
+            }
+    }
+}
+
+// A camera with nothing to draw is skipped, unless its depth clear is what a later camera into
+// the same target draws against.
+TEST_F(SoftwareDeviceTest, EmptyDepthClearStillServesALaterCameraOnItsTarget) {
+    auto target = std::make_shared<RenderTexture>(8, 8, TextureFormat::R8, 24);
+    auto& clearing = MaskCamera(target, 8, 8, 3);  // layer 3 holds nothing
+    clearing.SetClearFlags(CameraClearFlags::Depth);
+    auto& drawing = MaskCamera(target, 8, 8, 8);
+    drawing.SetClearFlags(CameraClearFlags::Nothing);
+    drawing.SetDepth(1);
+    auto& near = Flat(Primitives::Quad(), {4, 2, 4}, {8, 8}, Colors::White, 8);
+    Step();
+    ASSERT_EQ(Red(target, 4, 4), 255);
+    near.Object().SetActive(false);
+    Flat(Primitives::Quad(), {4, 0, 4}, {8, 8}, Color(0.4f, 0, 0, 1), 8);  // further from the cameras
+    Step();
+    EXPECT_EQ(Red(target, 4, 4), ToUnorm8(0.4f));
+}
+
 }  // namespace RenderTests
