@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/math/Math.h"
+#include "engine/platform/JsonReader.h"
 
 namespace Maps {
 
@@ -39,6 +42,11 @@ bool MapData::GrassAt(Engine::Vector2 p) const {
 
 namespace {
 
+constexpr int32_t kMinFieldSide = 10;
+constexpr int32_t kMaxFieldSide = 200;
+// Authored maps are a few kilobytes; anything this large is not a map.
+constexpr std::uintmax_t kMaxMapFileBytes = 4u << 20;
+
 // Reads one map document, naming the file and the field in every complaint.
 class Reader {
 public:
@@ -55,20 +63,29 @@ public:
     }
 
     float Number(const json& v, const std::string& path) const {
-        if (!v.is_number()) Fail(path, fmt::format("expected a number, got {}", v.dump()));
+        if (!v.is_number()) Fail(path, fmt::format("expected a number, got {}", Engine::JsonExcerpt(v)));
         const double d = v.get<double>();
         if (!std::isfinite(d)) Fail(path, "expected a finite number");
+        if (std::abs(d) > std::numeric_limits<float>::max()) Fail(path, "a number beyond float range");
         return static_cast<float>(d);
     }
 
+    // A whole number in 64 bits, so that one beyond 32 bits is seen as it is instead of wrapping.
+    static int64_t Whole(const json& v) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX}) return INT64_MAX;
+        return v.get<int64_t>();
+    }
+
     Engine::Vector2 Vec2(const json& v, const std::string& path) const {
-        if (!v.is_array() || v.size() != 2) Fail(path, fmt::format("expected [x, z], got {}", v.dump()));
+        if (!v.is_array() || v.size() != 2)
+            Fail(path, fmt::format("expected [x, z], got {}", Engine::JsonExcerpt(v)));
         return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]")};
     }
 
     Engine::Color Colour(const json& v, const std::string& path) const {
         if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-            Fail(path, fmt::format("expected [r, g, b] or [r, g, b, a] in 0..1, got {}", v.dump()));
+            Fail(path,
+                 fmt::format("expected [r, g, b] or [r, g, b, a] in 0..1, got {}", Engine::JsonExcerpt(v)));
         Engine::Color c{0, 0, 0, 1};
         for (size_t i = 0; i < v.size(); ++i) {
             const float x = Number(v[i], fmt::format("{}[{}]", path, i));
@@ -124,9 +141,12 @@ private:
 MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MapFileError(fmt::format("map file {}: not valid JSON: {}", file.generic_string(), e.what()));
+        root = Engine::ParseJson(text);
+    } catch (const Engine::JsonReadError& e) {
+        if (e.Field().empty())
+            throw MapFileError(fmt::format("map file {}: {}", file.generic_string(), e.Problem()));
+        throw MapFileError(
+            fmt::format("map file {}: field '{}': {}", file.generic_string(), e.Field(), e.Problem()));
     }
     Reader r(root, file);
     if (!root.is_object()) r.Fail("(root)", "expected an object");
@@ -140,10 +160,13 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
     const json& field = r.Require(root, "field", "field");
     if (!field.is_array() || field.size() != 2 || !field[0].is_number_integer() ||
         !field[1].is_number_integer())
-        r.Fail("field", fmt::format("expected [width, length] in whole units, got {}", field.dump()));
-    map.field = {field[0].get<int>(), field[1].get<int>()};
-    if (map.field.x < 10 || map.field.y < 10 || map.field.x > 200 || map.field.y > 200)
-        r.Fail("field", fmt::format("{} x {} is outside 10..200 units a side", map.field.x, map.field.y));
+        r.Fail("field",
+               fmt::format("expected [width, length] in whole units, got {}", Engine::JsonExcerpt(field)));
+    const int64_t width = Reader::Whole(field[0]), length = Reader::Whole(field[1]);
+    if (width < kMinFieldSide || length < kMinFieldSide || width > kMaxFieldSide || length > kMaxFieldSide)
+        r.Fail("field", fmt::format("{} x {} is outside {}..{} units a side", width, length, kMinFieldSide,
+                                    kMaxFieldSide));
+    map.field = {static_cast<int>(width), static_cast<int>(length)};
 
     map.grass = r.Patches("grass", map.field, true);
     map.clearings = r.Patches("clearings", map.field, false);
@@ -161,11 +184,13 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
             else if (kind == "crate")
                 obstacle.kind = ObstacleKind::Crate;
             else
-                r.Fail(path + ".kind", fmt::format("expected \"wall\" or \"crate\", got {}", kind.dump()));
+                r.Fail(path + ".kind",
+                       fmt::format("expected \"wall\" or \"crate\", got {}", Engine::JsonExcerpt(kind)));
             obstacle.center = r.Point(r.Require(o, "center", path + ".center"), path + ".center", map.field);
             const json& size = r.Require(o, "size", path + ".size");
             if (!size.is_array() || size.size() != 3)
-                r.Fail(path + ".size", fmt::format("expected [width, height, length], got {}", size.dump()));
+                r.Fail(path + ".size",
+                       fmt::format("expected [width, height, length], got {}", Engine::JsonExcerpt(size)));
             for (int k = 0; k < 3; ++k) {
                 obstacle.size[k] =
                     r.Number(size[static_cast<size_t>(k)], fmt::format("{}.size[{}]", path, k));
@@ -210,10 +235,16 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
 }
 
 MapData LoadMap(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (!ec && bytes > kMaxMapFileBytes)
+        throw MapFileError(
+            fmt::format("map file {}: larger than {} bytes", file.generic_string(), kMaxMapFileBytes));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw MapFileError(fmt::format("map file {}: can't be read", file.generic_string()));
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw MapFileError(fmt::format("map file {}: can't be read", file.generic_string()));
     return ParseMap(text.str(), file);
 }
 

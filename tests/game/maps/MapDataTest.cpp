@@ -68,4 +68,41 @@ TEST(MapFiles, BadFieldsAreNamed) {
     EXPECT_THROW(Maps::LoadMap("maps/none.json"), Maps::MapFileError);
 }
 
+// Numbers the JSON grammar allows but the map can't hold, and nesting no map has: each is
+// refused in its own type before narrowing, naming the field, instead of wrapping, turning
+// infinite or escaping as the JSON library's own error.
+TEST(MapFiles, HostileNumbersAndNestingAreRefusedByField) {
+    const std::string good = R"({"name": "T", "field": [20, 20], "grass": [{"center": [5, 5], "radius": 2}],
+        "spawns": {"seeker": [1, 1], "player": [2, 2], "hiders": [[3, 3], [4, 4], [5, 5], [6, 6], [7, 7]]}})";
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        const char* from;
+        std::string to;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[20, 20]", "[4294967336, 20]", "field", "4294967336 x 20 is outside"},
+        {"[20, 20]", "[20, 18446744073709551615]", "field", "outside 10..200"},
+        {"[20, 20]", "[20, -4294967276]", "field", "outside 10..200"},
+        {"\"radius\": 2", "\"radius\": 1e39", "grass[0].radius", "beyond float range"},
+        {"\"radius\": 2", "\"radius\": 1e400", "grass[0].radius", "beyond double range"},
+        {"[7, 7]", "[7, -1e309]", "spawns.hiders[4][1]", "beyond double range"},
+        {"\"radius\": 2", "\"radius\": " + deep, "grass[0].radius", "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        try {
+            Maps::ParseMap(text, "maps/t.json");
+            ADD_FAILURE() << "accepted " << c.to;
+        } catch (const Maps::MapFileError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(std::string("map file maps/t.json: field '") + c.field, 0), 0u)
+                << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+}
+
 }  // namespace
