@@ -1,12 +1,16 @@
 #include "toolkit/level_management/LevelAssetLoader.h"
 
+#include <fmt/format.h>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/JsonReader.h"
 #include "toolkit/level_management/RangedLevelGroup.h"
 #include "toolkit/level_management/SequentialLevelGroup.h"
 
@@ -15,21 +19,35 @@ namespace Orlemby::LevelManagement {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Where a value sits: its file and the path of fields down to it.
+// Where a value sits: its file and the path of fields down to it. References are resolved
+// inside the asset folder: the folder of the file the caller asked for.
 struct LevelAssetLoader::Where {
     fs::path file;
     std::string field;
+    fs::path folder;
+    fs::path inFolder;  // file, relative to folder
 
-    Where Field(std::string_view name) const {
-        return {file, field.empty() ? std::string(name) : field + "." + std::string(name)};
+    static Where Of(const fs::path& folder, const fs::path& inFolder) {
+        return {(folder / inFolder).lexically_normal(), {}, folder, inFolder};
     }
-    Where Item(size_t index) const { return {file, field + "[" + std::to_string(index) + "]"}; }
+    Where Field(std::string_view name) const {
+        return {file, field.empty() ? std::string(name) : field + "." + std::string(name), folder, inFolder};
+    }
+    Where Item(size_t index) const {
+        return {file, field + "[" + std::to_string(index) + "]", folder, inFolder};
+    }
     [[noreturn]] void Fail(const std::string& problem) const {
         throw LevelAssetError(file.generic_string() + ": " + (field.empty() ? "" : field + ": ") + problem);
     }
 };
 
 namespace {
+
+// Level assets are hand-written and small; the counts keep a hostile file from making a build
+// run out of memory or a level count overflow.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+constexpr int kMaxSectionsPerRule = 4096;
+constexpr int64_t kMaxLevels = std::numeric_limits<int>::max();
 
 const char* KindOf(const json& v) {
     if (v.is_null()) return "null";
@@ -61,7 +79,9 @@ int ReadInt(const json& object, const auto& where, const char* name, int fallbac
     if (it == object.end()) return fallback;
     if (!it->is_number_integer())
         where.Field(name).Fail(std::string("expected an integer, got ") + KindOf(*it));
-    const auto value = it->get<int64_t>();
+    // In 64 bits first, and unsigned apart, so that nothing wraps into range.
+    const bool huge = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t{INT32_MAX};
+    const int64_t value = huge ? int64_t{INT32_MAX} + 1 : it->get<int64_t>();
     if (value < INT32_MIN || value > INT32_MAX) where.Field(name).Fail("integer out of range");
     return static_cast<int>(value);
 }
@@ -103,30 +123,41 @@ LevelAssetLoader::SectionLookup LevelAssetLoader::SectionsOf(Engine::Scene& scen
     };
 }
 
-fs::path LevelAssetLoader::Resolve(const fs::path& file, const Where* from) const {
-    const fs::path joined = from && file.is_relative() ? from->file.parent_path() / file : file;
-    return joined.lexically_normal();
+LevelAssetLoader::Where LevelAssetLoader::Resolve(const json& reference, const Where& from) const {
+    const fs::path file = reference.get<std::string>();
+    if (file.empty()) from.Fail("expected a file name, got an empty string");
+    if (file.has_root_path())
+        from.Fail("\"" + file.generic_string() + "\" is not a path inside the asset folder");
+    const fs::path inFolder = (from.inFolder.parent_path() / file).lexically_normal();
+    if (inFolder.empty() || *inFolder.begin() == ".." || inFolder == ".")
+        from.Fail("\"" + file.generic_string() + "\" leaves the asset folder");
+    return Where::Of(from.folder, inFolder);
 }
 
 json LevelAssetLoader::Parse(const fs::path& file) const {
     const std::optional<std::string> text = _reader(file);
-    const Where where{file, {}};
+    const Where where{file, {}, {}, {}};
     if (!text) where.Fail("cannot be read");
+    if (text->size() > kMaxFileBytes) where.Fail(fmt::format("larger than {} bytes", kMaxFileBytes));
     try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        where.Fail(std::string("not valid JSON: ") + e.what());
+        return Engine::ParseJson(*text);
+    } catch (const Engine::JsonReadError& e) {
+        where.Field(e.Field()).Fail(e.Problem());
     }
 }
 
 std::shared_ptr<World> LevelAssetLoader::LoadWorld(const fs::path& path) {
-    const fs::path file = Resolve(path, nullptr);
+    const fs::path normal = path.lexically_normal();
+    return LoadWorldAt(Where::Of(normal.parent_path(), normal.filename()));
+}
+
+std::shared_ptr<World> LevelAssetLoader::LoadWorldAt(const Where& where) {
+    const fs::path& file = where.file;
     if (auto it = _loaded.find(file.generic_string()); it != _loaded.end()) {
         if (auto world = std::dynamic_pointer_cast<World>(it->second)) return world;
-        Where{file, {}}.Fail("already loaded as another kind of asset");
+        where.Fail("already loaded as another kind of asset");
     }
     const json doc = Parse(file);
-    const Where where{file, {}};
     ExpectObject(
         doc, where,
         {"_name", "_introductoryLevelGroups", "_loopableLevelGroups", "_wrapper", "_levelCountInfo"});
@@ -136,10 +167,18 @@ std::shared_ptr<World> LevelAssetLoader::LoadWorld(const fs::path& path) {
     for (auto [name, groups] : {std::pair{"_introductoryLevelGroups", &world->_introductoryLevelGroups},
                                 std::pair{"_loopableLevelGroups", &world->_loopableLevelGroups}}) {
         if (const json* array = ReadArray(doc, where, name)) {
-            for (size_t i = 0; i < array->size(); ++i)
-                groups->push_back(ReadGroupReference((*array)[i], where.Field(name).Item(i)));
+            int64_t levels = 0;
+            for (size_t i = 0; i < array->size(); ++i) {
+                const Where at = where.Field(name).Item(i);
+                groups->push_back(ReadGroupReference((*array)[i], at));
+                if (groups->back()) levels += groups->back()->LevelsCount();
+                if (levels > kMaxLevels)
+                    at.Fail(fmt::format("the groups hold more than {} levels", kMaxLevels));
+            }
         }
     }
+    if (int64_t{world->IntroductoryLevelsCount()} + world->LoopableLevelsCount() > kMaxLevels)
+        where.Fail(fmt::format("the groups hold more than {} levels", kMaxLevels));
     if (const auto it = doc.find("_wrapper"); it != doc.end())
         ReadWrapper(*it, where.Field("_wrapper"), world->_wrapper);
     world->Refresh();
@@ -148,13 +187,17 @@ std::shared_ptr<World> LevelAssetLoader::LoadWorld(const fs::path& path) {
 }
 
 std::shared_ptr<ALevelGroup> LevelAssetLoader::LoadGroup(const fs::path& path) {
-    const fs::path file = Resolve(path, nullptr);
+    const fs::path normal = path.lexically_normal();
+    return LoadGroupAt(Where::Of(normal.parent_path(), normal.filename()));
+}
+
+std::shared_ptr<ALevelGroup> LevelAssetLoader::LoadGroupAt(const Where& where) {
+    const fs::path& file = where.file;
     if (auto it = _loaded.find(file.generic_string()); it != _loaded.end()) {
         if (auto group = std::dynamic_pointer_cast<ALevelGroup>(it->second)) return group;
-        Where{file, {}}.Fail("already loaded as another kind of asset");
+        where.Fail("already loaded as another kind of asset");
     }
     const json doc = Parse(file);
-    const Where where{file, {}};
     if (!doc.is_object()) where.Fail(std::string("expected an object, got ") + KindOf(doc));
     const std::string type = ReadString(doc, where, "type", "");
     std::shared_ptr<ALevelGroup> group;
@@ -172,12 +215,17 @@ std::shared_ptr<ALevelGroup> LevelAssetLoader::LoadGroup(const fs::path& path) {
         auto ranged = std::make_shared<RangedLevelGroup>();
         if (const json* ranges = ReadArray(doc, where, "_ranges")) {
             ranged->_ranges.resize(ranges->size());
+            int64_t levels = 0;
             for (size_t i = 0; i < ranges->size(); ++i) {
                 const Where at = where.Field("_ranges").Item(i);
                 const json& value = (*ranges)[i];
                 ExpectObject(value, at, {"_rules", "_shuffleSections", "_range"});
                 ranged->_ranges[i]._range = ReadInt(value, at, "_range", 0);
                 if (ranged->_ranges[i]._range < 0) at.Field("_range").Fail("must be 0 or more");
+                levels += ranged->_ranges[i]._range;
+                if (levels > kMaxLevels)
+                    at.Field("_range").Fail(
+                        fmt::format("the ranges add up to more than {} levels", kMaxLevels));
                 ReadRule(value, at, ranged->_ranges[i], true);
             }
         }
@@ -194,13 +242,17 @@ std::shared_ptr<ALevelGroup> LevelAssetLoader::LoadGroup(const fs::path& path) {
 }
 
 std::shared_ptr<LevelSectionBucket> LevelAssetLoader::LoadBucket(const fs::path& path) {
-    const fs::path file = Resolve(path, nullptr);
+    const fs::path normal = path.lexically_normal();
+    return LoadBucketAt(Where::Of(normal.parent_path(), normal.filename()));
+}
+
+std::shared_ptr<LevelSectionBucket> LevelAssetLoader::LoadBucketAt(const Where& where) {
+    const fs::path& file = where.file;
     if (auto it = _loaded.find(file.generic_string()); it != _loaded.end()) {
         if (auto bucket = std::dynamic_pointer_cast<LevelSectionBucket>(it->second)) return bucket;
-        Where{file, {}}.Fail("already loaded as another kind of asset");
+        where.Fail("already loaded as another kind of asset");
     }
     const json doc = Parse(file);
-    const Where where{file, {}};
     ExpectObject(doc, where, {"_allowRepetitionWhenDrawing", "_sections"});
     auto bucket = std::make_shared<LevelSectionBucket>();
     bucket->SetAssetName(file.stem().string());
@@ -220,8 +272,14 @@ void LevelAssetLoader::ReadRule(const json& value, const Where& where, LevelRule
     rule._shuffleSections = ReadBool(value, where, "_shuffleSections", false);
     if (const json* rules = ReadArray(value, where, "_rules")) {
         rule._rules.resize(rules->size());
-        for (size_t i = 0; i < rules->size(); ++i)
-            ReadSectionRule((*rules)[i], where.Field("_rules").Item(i), rule._rules[i]);
+        int64_t sections = 0;
+        for (size_t i = 0; i < rules->size(); ++i) {
+            const Where at = where.Field("_rules").Item(i);
+            ReadSectionRule((*rules)[i], at, rule._rules[i]);
+            sections += rule._rules[i]._procedural ? rule._rules[i]._drawsCount : 1;
+            if (sections > kMaxSectionsPerRule)
+                at.Fail(fmt::format("the rule asks for more than {} sections", kMaxSectionsPerRule));
+        }
     }
     if (warnWhenEmpty && !LevelRule::ValidateRules(rule._rules))
         Engine::Log::Warning(where.file.generic_string() + ": " + where.field +
@@ -232,6 +290,9 @@ void LevelAssetLoader::ReadSectionRule(const json& value, const Where& where, Le
     ExpectObject(value, where, {"_procedural", "_section", "_bucket", "_drawsCount"});
     rule._procedural = ReadBool(value, where, "_procedural", false);
     rule._drawsCount = ReadInt(value, where, "_drawsCount", 0);
+    if (rule._drawsCount < 0) where.Field("_drawsCount").Fail("must be 0 or more");
+    if (rule._drawsCount > kMaxSectionsPerRule)
+        where.Field("_drawsCount").Fail(fmt::format("must be {} or less", kMaxSectionsPerRule));
     if (const auto it = value.find("_section"); it != value.end())
         rule._section = ReadSection(*it, where.Field("_section"));
     if (const auto it = value.find("_bucket"); it != value.end())
@@ -264,14 +325,14 @@ std::shared_ptr<LevelSectionBucket> LevelAssetLoader::ReadBucketReference(const 
     if (value.is_null()) return nullptr;
     if (!value.is_string())
         where.Fail(std::string("expected a bucket file name or null, got ") + KindOf(value));
-    return LoadBucket(Resolve(value.get<std::string>(), &where));
+    return LoadBucketAt(Resolve(value, where));
 }
 
 std::shared_ptr<ALevelGroup> LevelAssetLoader::ReadGroupReference(const json& value, const Where& where) {
     if (value.is_null()) return nullptr;
     if (!value.is_string())
         where.Fail(std::string("expected a level group file name or null, got ") + KindOf(value));
-    return LoadGroup(Resolve(value.get<std::string>(), &where));
+    return LoadGroupAt(Resolve(value, where));
 }
 
 }  // namespace Orlemby::LevelManagement

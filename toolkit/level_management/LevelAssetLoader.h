@@ -13,8 +13,12 @@
 //      "_wrapper": {"_prependAdditionalRules": true,
 //                   "_prependRule": {"_rules": [{"_section": "Start"}]}}}
 //
-// Any fault (unreadable file, bad JSON, unknown field, wrong type, unknown section name)
-// throws LevelAssetError naming the file and the field.
+// References are relative paths that stay inside the asset folder, the folder of the file
+// the caller asked for: an absolute path or one that climbs out with ".." is refused.
+//
+// Any fault (unreadable file, bad JSON, unknown field, wrong type, unknown section name, a
+// number out of range, a count beyond its bound) throws LevelAssetError naming the file and
+// the field; no other error leaves the loader.
 
 #include <filesystem>
 #include <functional>
@@ -68,7 +72,10 @@ private:
     std::shared_ptr<LevelSectionBucket> ReadBucketReference(const nlohmann::json& value, const Where& where);
     std::shared_ptr<ALevelGroup> ReadGroupReference(const nlohmann::json& value, const Where& where);
 
-    std::filesystem::path Resolve(const std::filesystem::path& file, const Where* from) const;
+    std::shared_ptr<World> LoadWorldAt(const Where& where);
+    std::shared_ptr<ALevelGroup> LoadGroupAt(const Where& where);
+    std::shared_ptr<LevelSectionBucket> LoadBucketAt(const Where& where);
+    Where Resolve(const nlohmann::json& reference, const Where& from) const;
     nlohmann::json Parse(const std::filesystem::path& file) const;
 
     SectionLookup _sections;

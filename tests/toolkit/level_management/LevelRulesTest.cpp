@@ -256,6 +256,69 @@ TEST_F(LevelTest, LoaderErrorsNameTheFileAndTheField) {
     }
 }
 
+// Files that would overflow a count, make a build allocate without bound or reach outside
+// the asset folder are refused, naming the file and the field.
+TEST_F(LevelTest, HostileCountsAndReferencesAreRefused) {
+    Templates({"A"});
+    files["levels/b.json"] = R"({"_sections": ["A"]})";
+    files["levels/huge.json"] =
+        R"({"type": "RangedLevelGroup", "_ranges": [{"_range": 2147483647, "_rules": [{"_section": "A"}]}]})";
+    files["levels/groups/up.json"] = R"({"type": "SequentialLevelGroup", "_levels": [
+        {"_rules": [{"_procedural": true, "_bucket": "../b.json", "_drawsCount": 1}]}]})";
+    const std::string draws = R"({"type": "SequentialLevelGroup", "_levels": [{"_rules": [
+        {"_procedural": true, "_bucket": "b.json", "_drawsCount": DRAWS}]}]})";
+    auto withDraws = [&](const std::string& count) {
+        std::string text = draws;
+        return text.replace(text.find("DRAWS"), 5, count);
+    };
+    files["levels/g_max.json"] = withDraws("2147483647");
+    files["levels/g_wrap.json"] = withDraws("18446744073709551615");
+    files["levels/g_minus.json"] = withDraws("-3");
+    files["levels/g_sum.json"] = R"({"type": "SequentialLevelGroup", "_levels": [{"_rules": [
+        {"_procedural": true, "_bucket": "b.json", "_drawsCount": 4000},
+        {"_procedural": true, "_bucket": "b.json", "_drawsCount": 4000}]}]})";
+    files["levels/g_ranges.json"] = R"({"type": "RangedLevelGroup", "_ranges": [
+        {"_range": 2000000000, "_rules": [{"_section": "A"}]},
+        {"_range": 2000000000, "_rules": [{"_section": "A"}]}]})";
+    struct Case {
+        const char* world;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"_loopableLevelGroups": ["g_ranges.json"]})",
+         "levels/g_ranges.json: _ranges[1]._range: the ranges add up to more than 2147483647 levels"},
+        {R"({"_loopableLevelGroups": ["huge.json", "huge.json"]})",
+         "levels/w.json: _loopableLevelGroups[1]: the groups hold more than 2147483647 levels"},
+        {R"({"_introductoryLevelGroups": ["huge.json"], "_loopableLevelGroups": ["huge.json"]})",
+         "levels/w.json: the groups hold more than 2147483647 levels"},
+        {R"({"_loopableLevelGroups": ["g_max.json"]})",
+         "levels/g_max.json: _levels[0]._rules[0]._drawsCount: must be 4096 or less"},
+        {R"({"_loopableLevelGroups": ["g_wrap.json"]})",
+         "levels/g_wrap.json: _levels[0]._rules[0]._drawsCount: integer out of range"},
+        {R"({"_loopableLevelGroups": ["g_minus.json"]})",
+         "levels/g_minus.json: _levels[0]._rules[0]._drawsCount: must be 0 or more"},
+        {R"({"_loopableLevelGroups": ["g_sum.json"]})",
+         "levels/g_sum.json: _levels[0]._rules[1]: the rule asks for more than 4096 sections"},
+        {R"({"_loopableLevelGroups": ["/etc/g.json"]})",
+         "levels/w.json: _loopableLevelGroups[0]: \"/etc/g.json\" is not a path inside the asset folder"},
+        {R"({"_loopableLevelGroups": ["../g.json"]})",
+         "levels/w.json: _loopableLevelGroups[0]: \"../g.json\" leaves the asset folder"},
+        {R"({"_loopableLevelGroups": ["groups/../../g.json"]})",
+         "levels/w.json: _loopableLevelGroups[0]: \"groups/../../g.json\" leaves the asset folder"},
+        {R"({"_wrapper": {"_prependRule": {"_rules": [{"_bucket": "../levels/b.json"}]}}})",
+         "levels/w.json: _wrapper._prependRule._rules[0]._bucket: \"../levels/b.json\" leaves the asset "
+         "folder"},
+        {R"({"_name": 1e400})", "levels/w.json: _name: a number beyond double range"},
+    };
+    for (const Case& c : cases) {
+        files["levels/w.json"] = c.world;
+        ExpectError<LevelAssetError>([&] { Loader().LoadWorld("levels/w.json"); }, c.message);
+    }
+    // Climbing back within the folder is fine.
+    files["levels/w.json"] = R"({"_loopableLevelGroups": ["groups/up.json"]})";
+    EXPECT_EQ(Names(Loader().LoadWorld("levels/w.json")->GetLevel(0)), Names_{"A"});
+}
+
 TEST_F(LevelTest, SectionValidationMakesSizesAbsoluteAndScalesScalables) {
     auto& child = Create("Ground");
     auto& section = Create("Section").AddComponent<LevelSection>();
