@@ -19,6 +19,8 @@ namespace {
 constexpr std::array<char, 4> kMagic{'O', 'R', 'L', 'S'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderSize = 4 + 4 + 8 + 8;
+// Saved objects are settings and progress; this bounds what reading one may take.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 uint64_t Checksum(std::string_view bytes) {
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -62,6 +64,11 @@ void SerializationUtility::Write(const std::filesystem::path& path, const std::s
 }
 
 bool SerializationUtility::Read(const std::filesystem::path& path, std::string& payload, std::string& error) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        error = fmt::format("larger than {} bytes", kMaxFileBytes);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "the file can't be opened";

@@ -5,7 +5,9 @@
 //
 // A save is made in memory first and written to a temporary file that is renamed over the old
 // one, so a failed or interrupted save leaves the last good file. Each file carries its
-// length and a checksum, so a truncated or damaged file is recognised before it is decoded.
+// length and a checksum, so a truncated or damaged file is recognised before it is decoded;
+// a crafted one can't make a load allocate more than its size allows (see
+// BoundedBinaryInputArchive), and a file larger than a saved object may be is not read at all.
 // A file name that would leave the data folder is refused with std::invalid_argument.
 
 #include <cereal/archives/portable_binary.hpp>
@@ -13,6 +15,8 @@
 #include <cereal/types/memory.hpp>
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
+
+#include "toolkit/utilities/BoundedBinaryInputArchive.h"
 
 #include <exception>
 #include <filesystem>
@@ -51,8 +55,7 @@ public:
         std::string error;
         if (Read(path, payload, error)) {
             try {
-                std::istringstream in(payload);
-                cereal::PortableBinaryInputArchive archive(in);
+                BoundedBinaryInputArchive archive(payload);
                 T result{};
                 archive(result);
                 return result;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +15,30 @@
 
 using Orlemby::Utilities::SerializationUtility;
 
+// The largest single allocation while armed: a crafted length must be refused before a
+// container is sized for it, which no exception handler can show afterwards.
+namespace {
+std::atomic<bool> allocationsWatched{false};
+std::atomic<std::size_t> largestAllocation{0};
+}  // namespace
+
+// GCC pairs the free below with the new expressions it inlines, not with this replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (allocationsWatched.load(std::memory_order_relaxed) && size > largestAllocation.load())
+        largestAllocation = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
 namespace {
 
 struct Node {
@@ -20,6 +47,15 @@ struct Node {
     template <class A>
     void serialize(A& archive) {
         archive(name, values);
+    }
+};
+
+// A recursive type: a file can chain it as deep as its size allows.
+struct Chain {
+    std::shared_ptr<Chain> next;
+    template <class A>
+    void serialize(A& archive) {
+        archive(next);
     }
 };
 
@@ -47,6 +83,24 @@ class SerializationTest : public TestSupport::SceneTest {
 protected:
     std::filesystem::path FileOf(const std::string& name) const { return DataDir() / name; }
     void Truncate(const std::string& name, size_t keep) { std::filesystem::resize_file(FileOf(name), keep); }
+    // A file with a well-formed header around any payload: what a crafted file looks like.
+    void WriteCrafted(const std::string& name, const std::string& payload) {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (const char c : payload) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        std::string file = "ORLS";
+        auto put = [&](uint64_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>(value >> (8 * i)));
+        };
+        put(1, 4);
+        put(payload.size(), 8);
+        put(hash, 8);
+        std::ofstream(FileOf(name), std::ios::binary) << file + payload;
+    }
+    static std::string Little(uint64_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+        return out;
+    }
 };
 
 TEST_F(SerializationTest, RoundTripKeepsValuesSharingAndNulls) {
@@ -121,6 +175,49 @@ TEST_F(SerializationTest, MissingTruncatedOrDamagedFilesGiveAFreshObject) {
         EXPECT_EQ(loaded.left, nullptr) << d.what;
         EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << d.what;
     }
+}
+
+TEST_F(SerializationTest, CraftedLengthsAndDepthAreRefusedBeforeAllocating) {
+    const std::string littleEndian(1, '\x01');
+    std::string chain = littleEndian;
+    for (uint32_t i = 1; i <= 200000; ++i) chain += Little(0x80000000u | i, 4);
+    chain += Little(0, 4);
+    struct Case {
+        const char* what;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {"a name of 2^28 bytes", littleEndian + Little(1ull << 28, 8)},
+        {"2^26 values after an empty name", littleEndian + Little(0, 8) + Little(1ull << 26, 8)},
+        {"a name of 3*10^18 bytes", littleEndian + Little(3000000000000000000ull, 8)},
+        {"a name longer than what is left", littleEndian + Little(9, 8) + "12345678"},
+    };
+    for (const Case& c : cases) {
+        WriteCrafted("crafted", c.payload);
+        log.Clear();
+        largestAllocation = 0;
+        allocationsWatched = true;
+        const Node loaded = SerializationUtility::LoadFromPersistentDataPath<Node>("crafted");
+        allocationsWatched = false;
+        EXPECT_TRUE(loaded.name.empty() && loaded.values.empty()) << c.what;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << c.what;
+        EXPECT_LT(largestAllocation.load(), 1u << 20) << c.what;
+    }
+
+    WriteCrafted("chain", chain);
+    log.Clear();
+    EXPECT_NE(SerializationUtility::LoadFromPersistentDataPath<std::shared_ptr<Chain>>("chain"), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+
+    // A chain of reasonable depth still round-trips.
+    auto head = std::make_shared<Chain>();
+    Chain* tail = head.get();
+    for (int i = 0; i < 100; ++i) tail = (tail->next = std::make_shared<Chain>()).get();
+    SerializationUtility::SaveToPersistentDataPath("short-chain", head);
+    auto loaded = SerializationUtility::LoadFromPersistentDataPath<std::shared_ptr<Chain>>("short-chain");
+    int links = 0;
+    for (Chain* c = loaded.get(); c->next; c = c->next.get()) ++links;
+    EXPECT_EQ(links, 100);
 }
 
 TEST_F(SerializationTest, FailedSaveKeepsTheLastGoodFile) {
