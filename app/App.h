@@ -25,6 +25,16 @@ struct Options {
     std::string demo;        // a toolkit demo instead of the game
     bool showFps = false;
     bool debugDraw = false;
+
+    // Sweeps: headless --matches spread over worker processes (0: one per core for a long run).
+    int jobs = 0;
+    std::string report;  // FILE.json or FILE.svg: the summaries of the run (or of the merged reports)
+    int shardIndex = 1;  // --shard I/N: play only the I-th of N slices of the match list
+    int shardCount = 1;
+    std::vector<std::string> mergeReports;  // shard reports combined into --report instead of playing
+
+    std::string record;  // the finger's input per frame, with a state hash, for --replay
+    std::string replay;
 };
 
 // Parses the command line. On a bad flag or value it prints the usage and returns the exit

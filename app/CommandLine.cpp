@@ -1,5 +1,6 @@
 // CLI11 is slow to compile: it is included here only.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 #include <limits>
 
@@ -10,6 +11,7 @@ namespace App {
 
 namespace {
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr int kMaxJobs = 1024;
 
 // Numbers are read by our own parser: CLI11's accepts NaN, wraps negative seeds and prints its
 // ranges with every digit of the largest double.
@@ -34,6 +36,49 @@ CLI::Option* AddWholeNumber(CLI::App& cli, const std::string& name, int& target,
     });
 }
 
+// "I/N" with 1 <= I <= N.
+void ReadShard(const std::string& text, Options& o) {
+    const auto slash = text.find('/');
+    const std::string error = "--shard: expected I/N with 1 <= I <= N, got '" + text + "'";
+    if (slash == std::string::npos) throw FlagValueError(error);
+    try {
+        o.shardCount = static_cast<int>(ParseWholeNumber("--shard", text.substr(slash + 1), 1, kIntMax));
+        o.shardIndex = static_cast<int>(ParseWholeNumber("--shard", text.substr(0, slash), 1, o.shardCount));
+    } catch (const FlagValueError&) {
+        throw FlagValueError(error);
+    }
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Combinations the flags alone cannot refuse; the message of the first one broken, or empty.
+std::string Conflict(const Options& o, const CLI::App& cli) {
+    const bool sweepFlags = o.jobs > 0 || o.shardCount > 1 || (!o.report.empty() && o.mergeReports.empty());
+    if (!o.report.empty() && !EndsWith(o.report, ".json") && !EndsWith(o.report, ".svg"))
+        return "--report: the file name must end in .json or .svg";
+    if (!o.mergeReports.empty()) {
+        if (o.report.empty()) return "--merge-reports needs --report OUT.json or OUT.svg";
+        if (o.matches > 0 || o.jobs > 0 || o.shardCount > 1)
+            return "--merge-reports plays nothing: it takes no --matches, --jobs or --shard";
+        return {};
+    }
+    if (sweepFlags && (!o.headless || o.matches == 0))
+        return "--jobs, --shard and --report need --headless and --matches";
+    if (sweepFlags && (!o.screenshot.empty() || o.frames > 0 || !o.record.empty()))
+        return "--jobs, --shard and --report take no --screenshot, --frames or --record";
+    if (o.shardCount > 1 && !o.seed)
+        return "--shard needs --seed, so that every shard plays the same matches";
+    if (!o.replay.empty()) {
+        for (const char* flag :
+             {"--record", "--role", "--matches", "--seed", "--fixed-dt", "--autoplay", "--demo"})
+            if (cli.count(flag) > 0)
+                return std::string("--replay takes the run from the recording: no ") + flag;
+    }
+    if (!o.record.empty() && !o.demo.empty()) return "--record records the game, not a demo";
+    return {};
+}
 }  // namespace
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
@@ -55,8 +100,17 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--demo", o.demo, "Run a demo instead of the game")->check(CLI::IsMember(DemoNames()));
     cli.add_flag("--fps", o.showFps, "Show the frame rate");
     cli.add_flag("--debug-draw", o.debugDraw, "Draw gizmos and debug overlays");
+    AddWholeNumber(cli, "--jobs", o.jobs, 1, kMaxJobs,
+                   "Worker processes for --matches (default: one per core for long runs)");
+    cli.add_option("--report", o.report, "Write the summaries to FILE.json, or a chart to FILE.svg");
+    AddValue(cli, "--shard", "Play only the I-th of N slices of the match list (I/N)",
+             [&o](const std::string& text) { ReadShard(text, o); });
+    cli.add_option("--merge-reports", o.mergeReports, "Combine the JSON reports of shards into --report")
+        ->expected(1, std::numeric_limits<int>::max());
     try {
         cli.parse(argc, argv);
+        if (const std::string conflict = Conflict(o, cli); !conflict.empty())
+            throw CLI::ValidationError(conflict);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         exitCode = 0;
@@ -66,6 +120,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
+    if (!o.replay.empty()) o.headless = true;
     return o;
 }
 

@@ -82,6 +82,11 @@ void MatchSupervisor::Configure(const Options& options, Press press) {
     _press = std::move(press);
 }
 
+void MatchSupervisor::PlayFrom(int firstMatch, bool quiet) {
+    _firstMatch = firstMatch;
+    _quiet = quiet;
+}
+
 void MatchSupervisor::OnMatchStarted() {
     _startedAt = Engine::Time::TimeSinceStart();
     if (GameManager* manager = _manager.Get()) _role = manager->PlayingAsSeeker() ? "seeker" : "hider";
@@ -101,7 +106,7 @@ void MatchSupervisor::Frame() {
         GameManager::OnMatchStarted().Remove(this, &MatchSupervisor::OnMatchStarted);
         GameManager::OnMatchStarted().Add(this, &MatchSupervisor::OnMatchStarted);
         // Without a role flag the autoplay takes turns, seeker first.
-        _role = !_roleOption.empty() ? _roleOption : (_played % 2 == 0 ? "seeker" : "hider");
+        _role = !_roleOption.empty() ? _roleOption : ((_firstMatch + _played) % 2 == 1 ? "seeker" : "hider");
     }
     GameManager& manager = *_manager;
     _sceneSeconds += Engine::Time::DeltaTime();
@@ -112,7 +117,8 @@ void MatchSupervisor::Frame() {
     }
     if (_startedAt >= 0 && !manager.IsGameOver() &&
         Engine::Time::TimeSinceStart() - _startedAt > kStuckSeconds) {
-        Engine::Log::Error(fmt::format("Match {} did not end within {} s", _played + 1, kStuckSeconds));
+        Engine::Log::Error(
+            fmt::format("Match {} did not end within {} s", _firstMatch + _played, kStuckSeconds));
         _failed = true;
         Engine::Application::Quit();
         return;
@@ -121,7 +127,7 @@ void MatchSupervisor::Frame() {
     if (!_reported) {
         _reported = true;
         MatchRecord r;
-        r.index = ++_played;
+        r.index = _firstMatch + _played++;
         r.role = manager.PlayingAsSeeker() ? "seeker" : "hider";
         if (const MapManager* maps = manager.GetScene().FindComponent<MapManager>()) {
             r.map = maps->ActiveMapIndex();
@@ -133,7 +139,7 @@ void MatchSupervisor::Frame() {
         r.seconds = _startedAt >= 0 ? Engine::Time::TimeSinceStart() - _startedAt : 0;
         r.message = manager.LastMessage();
         _tally.Add(r);
-        if (_matches > 0 || _autoplay || !_roleOption.empty()) Print(MatchLine(r));
+        if (!_quiet && (_matches > 0 || _autoplay || !_roleOption.empty())) Print(MatchLine(r));
         if (_matches > 0 && _played >= _matches) {
             Engine::Application::Quit();
             return;
@@ -148,7 +154,7 @@ void MatchSupervisor::Frame() {
 
 void MatchSupervisor::Quitting() {
     GameManager::OnMatchStarted().Remove(this, &MatchSupervisor::OnMatchStarted);
-    if (_summaryPrinted || _tally.Records().empty()) return;
+    if (_quiet || _summaryPrinted || _tally.Records().empty()) return;
     _summaryPrinted = true;
     Print(_tally.SummaryLine());
     for (const auto& line : _tally.MapLines()) Print(line);

@@ -52,6 +52,10 @@ public:
     using Press = std::function<void(GameManager&, const std::string& button)>;
 
     void Configure(const Options& options, Press press);
+    // For a sweep, which plays each match in a runtime of its own: the number of the first match
+    // this supervisor plays (it picks that match's role), and no lines or summary printed, since
+    // the sweep prints them in match order.
+    void PlayFrom(int firstMatch, bool quiet);
     const MatchTally& Tally() const { return _tally; }
     // The role of the match being played or about to be chosen ("seeker" or "hider").
     const std::string& CurrentRole() const { return _role; }
@@ -78,6 +82,8 @@ private:
     float _overSeconds = 0;
     std::string _role;
     int _played = 0;
+    int _firstMatch = 1;
+    bool _quiet = false;
     bool _failed = false;
     bool _summaryPrinted = false;
     MatchTally _tally;

@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
 #include "app/SceneButtons.h"
+#include "app/Sweep.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -79,7 +80,9 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
 
 int Run(const Options& options) {
     try {
+        if (!options.mergeReports.empty()) return MergeReports(options);
         Prepare(options);
+        if (IsSweep(options)) return RunSweep(options);
         return options.headless ? RunHeadless(options) : RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tallgrass: %s\n", e.what());

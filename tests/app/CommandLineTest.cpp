@@ -52,6 +52,10 @@ TEST(CommandLine, RefusesBadNumbersWithAReadableMessage) {
         {{"--matches", "1.5"}, "got '1.5'"},
         {{"--frames", "abc"}, "--frames: expected a whole number from 1 to 2147483647, got 'abc'"},
         {{"--frames", "-3"}, "got '-3'"},
+        {{"--jobs", "0"}, "--jobs: expected a whole number from 1 to 1024, got '0'"},
+        {{"--shard", "3/2"}, "--shard: expected I/N with 1 <= I <= N, got '3/2'"},
+        {{"--shard", "0/2"}, "got '0/2'"},
+        {{"--shard", "2"}, "got '2'"},
     };
     const std::regex longNumber("[0-9]{21,}");
     for (const auto& c : cases) {
@@ -80,6 +84,29 @@ TEST(CommandLine, ReadsNumbersAtTheEdgesOfTheirRanges) {
     const Parsed none = Parse({});
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->seed);
+}
+
+TEST(CommandLine, RefusesSweepAndReplayFlagsThatDoNotFit) {
+    const std::vector<Refused> cases = {
+        {{"--jobs", "2"}, "need --headless and --matches"},
+        {{"--headless", "--report", "out.txt", "--matches", "2"}, "must end in .json or .svg"},
+        {{"--headless", "--matches", "2", "--shard", "1/2"}, "--shard needs --seed"},
+        {{"--headless", "--matches", "2", "--jobs", "2", "--frames", "9"},
+         "no --screenshot, --frames or --record"},
+        {{"--merge-reports", "a.json"}, "needs --report"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.options) << c.args[0];
+        EXPECT_EQ(p.exitCode, 2) << c.args[0];
+        EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
+    }
+    const Parsed shard =
+        Parse({"--headless", "--matches", "9", "--seed", "4", "--shard", "2/3", "--jobs", "2"});
+    ASSERT_TRUE(shard.options) << shard.error;
+    EXPECT_EQ(shard.options->shardIndex, 2);
+    EXPECT_EQ(shard.options->shardCount, 3);
+    EXPECT_EQ(shard.options->jobs, 2);
 }
 
 }  // namespace

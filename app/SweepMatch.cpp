@@ -1,0 +1,73 @@
+#include <memory>
+
+#include "app/App.h"
+#include "app/Sweep.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareDevice.h"
+#include "game/MapManager.h"
+#include "game/maps/MapData.h"
+
+namespace App {
+
+namespace {
+// Longer than any match can last: the supervisor stops a stuck one well before.
+constexpr float kMatchLimitSeconds = 300.0f;
+
+struct HeadlessRuntime {
+    explicit HeadlessRuntime(const Options& options) : runtime(Settings(options)) {
+        // Draws only what the game reads back (the hole mask).
+        auto device = std::make_shared<Engine::SoftwareDevice>();
+        device->SetDrawToScreen(false);
+        Engine::GraphicsDevice::SetCurrent(device);
+        Engine::Screen::SetSize(540, 960);
+        runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
+    }
+    ~HeadlessRuntime() { runtime.Quit(); }
+    static Engine::RuntimeSettings Settings(const Options& options) {
+        Engine::RuntimeSettings settings;
+        settings.debugDraw = options.debugDraw;
+        return settings;
+    }
+    Engine::Runtime runtime;
+};
+
+// The map rotation is class-wide and moves on at every load: match m plays map (m - 1) modulo
+// the map count, as in a run that played matches 1..m-1 before it.
+void AlignMapRotation(const Options& options, int match) {
+    static const int maps = static_cast<int>(Maps::MapFiles().size());
+    if (maps == 0) return;
+    Options bare;
+    bare.headless = true;
+    bare.dataDir = options.dataDir;
+    for (int skip = 0; skip < maps && MapManager::ReloadCount() % maps != (match - 1) % maps; ++skip) {
+        SetCurrentOptions(bare);
+        HeadlessRuntime headless(bare);
+        headless.runtime.LoadScene(0);
+        headless.runtime.Tick(options.fixedDt);
+    }
+}
+}  // namespace
+
+std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed) {
+    AlignMapRotation(options, match);
+    Options one = options;
+    one.matches = 1;
+    SetCurrentOptions(one);
+    Engine::Random::InitState(seed);
+    HeadlessRuntime headless(one);
+    Engine::Runtime& runtime = headless.runtime;
+    runtime.LoadScene(0);
+    MatchSupervisor* supervisor = CurrentMatchRun();
+    if (!supervisor) throw std::logic_error("PlaySweepMatch: the game scene installed no match run");
+    supervisor->PlayFrom(match, true);
+    const auto frames = static_cast<int>(kMatchLimitSeconds / options.fixedDt);
+    for (int frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) runtime.Tick(options.fixedDt);
+    if (supervisor->Failed() || supervisor->Tally().Records().empty()) return std::nullopt;
+    return supervisor->Tally().Records().front();
+}
+
+}  // namespace App

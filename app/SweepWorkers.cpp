@@ -1,0 +1,204 @@
+// Worker processes of a sweep. The engine keeps process-wide state (the runtime, the shared
+// random generator, time), so workers are processes, forked before the engine starts; each
+// plays a contiguous slice of the matches and sends one JSON line per finished match through a
+// pipe. The parent prints them in match order as soon as the matches before them are in.
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Sweep.h"
+#include "engine/core/Log.h"
+
+namespace App {
+
+namespace {
+using nlohmann::json;
+
+std::string Encode(const MatchRecord& r) {
+    return json{{"index", r.index},      {"role", r.role},       {"map", r.map},
+                {"map_name", r.mapName}, {"win", r.win},         {"caught", r.caught},
+                {"hiders", r.hiders},    {"seconds", r.seconds}, {"message", r.message}}
+               .dump() +
+           "\n";
+}
+
+MatchRecord Decode(const std::string& line) {
+    const json j = json::parse(line);
+    MatchRecord r;
+    r.index = j.at("index").get<int>();
+    r.role = j.at("role").get<std::string>();
+    r.map = j.at("map").get<int>();
+    r.mapName = j.at("map_name").get<std::string>();
+    r.win = j.at("win").get<bool>();
+    r.caught = j.at("caught").get<int>();
+    r.hiders = j.at("hiders").get<int>();
+    r.seconds = j.at("seconds").get<float>();
+    r.message = j.at("message").get<std::string>();
+    return r;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void WorkerMain(MatchRange slice, const PlayMatchFn& play, int fd) {
+    int status = 0;
+    try {
+        for (int match = slice.First(); match <= slice.Last(); ++match) {
+            const std::optional<MatchRecord> record = play(match);
+            if (!record) {
+                status = 1;
+                break;
+            }
+            if (!WriteAll(fd, Encode(*record))) {
+                status = 1;
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tallgrass: %s\n", e.what());
+        status = 1;
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+struct Worker {
+    MatchRange slice;
+    pid_t pid = -1;
+    int fd = -1;
+    std::string pending;  // bytes after the last whole line
+};
+
+// Starts one process per slice; the parent keeps the read ends.
+std::vector<Worker> Spawn(MatchRange range, int jobs, const PlayMatchFn& play) {
+    std::vector<Worker> workers;
+    std::fflush(nullptr);  // nothing buffered is written twice
+    for (int w = 1; w <= jobs; ++w) {
+        Worker worker;
+        worker.slice = Slice(range, w, jobs);
+        if (worker.slice.Empty()) continue;
+        int fds[2];
+        if (::pipe(fds) != 0)
+            throw std::runtime_error(fmt::format("can't start a worker: {}", std::strerror(errno)));
+        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        worker.pid = ::fork();
+        if (worker.pid < 0)
+            throw std::runtime_error(fmt::format("can't start a worker: {}", std::strerror(errno)));
+        if (worker.pid == 0) {
+            ::close(fds[0]);
+            for (const Worker& earlier : workers) ::close(earlier.fd);
+            WorkerMain(worker.slice, play, fds[1]);
+        }
+        ::close(fds[1]);
+        worker.fd = fds[0];
+        workers.push_back(worker);
+    }
+    return workers;
+}
+
+// Reads what a worker sent; false at its end.
+bool Drain(Worker& worker, std::map<int, MatchRecord>& arrived) {
+    char buffer[4096];
+    const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return false;
+    worker.pending.append(buffer, static_cast<size_t>(n));
+    for (size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
+        MatchRecord r = Decode(worker.pending.substr(0, end));
+        worker.pending.erase(0, end + 1);
+        if (!worker.slice.Contains(r.index))
+            throw std::runtime_error("a worker sent a match of another slice");
+        arrived[r.index] = std::move(r);
+    }
+    return true;
+}
+
+// Waits for a worker's exit; false unless it finished its whole slice cleanly.
+bool Reap(const Worker& worker) {
+    int status = 0;
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFSIGNALED(status))
+        Engine::Log::Error(fmt::format("The worker for matches {}-{} was ended by signal {}",
+                                       worker.slice.First(), worker.slice.Last(), WTERMSIG(status)));
+    return false;
+}
+
+bool PlayInProcesses(MatchRange range, int jobs, const PlayMatchFn& play,
+                     const std::function<void(const MatchRecord&)>& done) {
+    std::vector<Worker> workers = Spawn(range, jobs, play);
+    std::map<int, MatchRecord> arrived;
+    int next = range.First();
+    bool ok = true;
+    size_t open = workers.size();
+    while (open > 0) {
+        std::vector<pollfd> fds;
+        std::vector<Worker*> polled;
+        for (Worker& w : workers)
+            if (w.fd >= 0) {
+                fds.push_back({w.fd, POLLIN, 0});
+                polled.push_back(&w);
+            }
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(fmt::format("sweep: {}", std::strerror(errno)));
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            Worker& w = *polled[i];
+            if (!Drain(w, arrived)) {
+                ::close(w.fd);
+                w.fd = -1;
+                --open;
+                if (!Reap(w)) ok = false;
+            }
+        }
+        for (auto it = arrived.find(next); it != arrived.end(); it = arrived.find(next)) {
+            done(it->second);
+            arrived.erase(it);
+            ++next;
+        }
+        // A failed worker leaves a gap the others can't fill: stop them.
+        if (!ok)
+            for (Worker& w : workers)
+                if (w.fd >= 0) ::kill(w.pid, SIGTERM);
+    }
+    return ok && next == range.Last() + 1;
+}
+}  // namespace
+
+bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
+                 const std::function<void(const MatchRecord&)>& done) {
+    if (jobs > 1 && range.Count() > 1)
+        return PlayInProcesses(range, std::min(jobs, range.Count()), play, done);
+    for (int match = range.First(); match <= range.Last(); ++match) {
+        const std::optional<MatchRecord> record = play(match);
+        if (!record) return false;
+        done(*record);
+    }
+    return true;
+}
+
+}  // namespace App
