@@ -3,8 +3,8 @@
 // Float ranges include both ends; integer ranges exclude the upper end.
 
 #include <cstdint>
-#include <random>
 
+#include "engine/core/RandomStream.h"
 #include "engine/math/Types.h"
 
 namespace Engine {
@@ -22,7 +22,8 @@ public:
     static Vector3 InsideUnitSphere();
     static Vector2 InsideUnitCircle();
     static Vector3 OnUnitSphere();
-    static std::mt19937_64& Generator();
+    // The shared stream itself, for standard algorithms and for seeding streams of one's own.
+    static RandomStream& Generator();
 };
 
 }  // namespace Engine
