@@ -35,6 +35,10 @@ void Seeker::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_forwardReference", _forwardReference);
 }
 
+int Seeker::SecondsLeft() const {
+    return _counting ? Engine::Math::CeilToInt(_countdownSecondsPassed) : 0;
+}
+
 void Seeker::StartCountdown() {
     ActiveRef().Reset(this);
     _onStartCounting.Invoke();

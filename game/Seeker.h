@@ -26,6 +26,8 @@ public:
     Engine::Event<>& OnStopSeeking() { return _onStopSeeking; }
 
     SeekerState State() const { return _state; }
+    // Whole seconds the countdown still shows ("Starting in 3" gives 3); 0 when not counting.
+    int SecondsLeft() const;
     // World forward of the forward reference (the own transform's when none is authored).
     Engine::Vector3 Forward() const;
 

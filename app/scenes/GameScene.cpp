@@ -25,6 +25,7 @@
 #include "game/MapManager.h"
 #include "game/Presentation.h"
 #include "game/Seeker.h"
+#include "game/sound/SoundEffects.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/miscellaneous/Follow.h"
 
@@ -91,6 +92,8 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps);
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
+    Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
+          {{"_gameManager", static_cast<Object*>(cast.manager)}});
     SceneParts::BuildWindows(scene, cast);
 }
 
