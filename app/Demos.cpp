@@ -4,11 +4,11 @@
 
 #include "app/App.h"
 #include "app/demos/DragDemo.h"
+#include "app/demos/GrassDemo.h"
 #include "app/demos/LevelsDemo.h"
+#include "app/demos/RenderDemo.h"
 #include "app/demos/ToolkitDemo.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/RenderDemo.h"
-#include "game/grass/GrassDemo.h"
 
 namespace App {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
 #include "game/MapManager.h"

@@ -5,15 +5,15 @@
 #include <ctime>
 
 #include "app/App.h"
+#include "app/demos/RenderDemo.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/SdlInput.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
-#include "engine/render/RenderDemo.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/ImGuiPass.h"

@@ -12,17 +12,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/demos/RenderDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderDemo.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"

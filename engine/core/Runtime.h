@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputState.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 
 namespace Engine {
 

@@ -2,9 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/Mesh.h"
-#include "engine/render/Primitives.h"
-
 namespace Engine {
 
 namespace {
@@ -26,6 +23,11 @@ void Push(GizmoCommand c) {
     if (!s.inPass) return;
     c.color = s.color;
     s.commands.push_back(std::move(c));
+}
+void PushShape(GizmoCommand::Kind kind, GizmoCommand::Shape shape, Vector3 center, Vector3 size) {
+    GizmoCommand c{kind, {}, {}, {}, nullptr, Placement(center, QuaternionIdentity, size)};
+    c.shape = shape;
+    Push(std::move(c));
 }
 }  // namespace
 
@@ -53,16 +55,16 @@ void Gizmos::DrawWireMesh(std::shared_ptr<const Mesh> mesh, Vector3 position, Qu
 }
 
 void Gizmos::DrawSphere(Vector3 center, float radius) {
-    DrawMesh(Primitives::Sphere(), center, QuaternionIdentity, Vector3(radius * 2));
+    PushShape(GizmoCommand::Kind::Mesh, GizmoCommand::Shape::Sphere, center, Vector3(radius * 2));
 }
 void Gizmos::DrawWireSphere(Vector3 center, float radius) {
-    DrawWireMesh(Primitives::Sphere(), center, QuaternionIdentity, Vector3(radius * 2));
+    PushShape(GizmoCommand::Kind::WireMesh, GizmoCommand::Shape::Sphere, center, Vector3(radius * 2));
 }
 void Gizmos::DrawCube(Vector3 center, Vector3 size) {
-    DrawMesh(Primitives::Box(), center, QuaternionIdentity, size);
+    PushShape(GizmoCommand::Kind::Mesh, GizmoCommand::Shape::Box, center, size);
 }
 void Gizmos::DrawWireCube(Vector3 center, Vector3 size) {
-    DrawWireMesh(Primitives::Box(), center, QuaternionIdentity, size);
+    PushShape(GizmoCommand::Kind::WireMesh, GizmoCommand::Shape::Box, center, size);
 }
 
 void Gizmos::BeginPass() {

@@ -2,6 +2,8 @@
 // Gizmos: debug drawing for DrawGizmos hooks, shown only in the debug-draw mode. Calls made
 // inside a gizmo pass are collected and drawn over the main camera's picture; calls made
 // anywhere else are ignored. Commands() keeps the last pass's calls for tests and tools.
+// Recording needs no device: spheres and boxes are recorded by shape and the pipeline draws
+// them with the primitive meshes, so window-free code can draw its gizmos too.
 
 #include <memory>
 #include <vector>
@@ -18,6 +20,8 @@ struct GizmoCommand {
     Vector3 from{0}, to{0};            // a line's ends
     std::shared_ptr<const Mesh> mesh;  // a mesh's geometry
     Matrix4x4 transform{1.0f};         // a mesh's placement
+    // What a mesh command without a mesh draws.
+    enum class Shape { Given, Sphere, Box } shape = Shape::Given;
 };
 
 class Gizmos {

@@ -6,9 +6,9 @@
 
 #include "app/App.h"
 #include "app/MatchSupervisor.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
 #include "game/MapManager.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 #include "game/GamertagManager.h"

@@ -7,8 +7,8 @@
 
 #include "app/App.h"
 #include "engine/core/Scene.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
 #include "engine/ui/Canvas.h"

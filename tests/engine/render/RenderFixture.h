@@ -6,12 +6,12 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"

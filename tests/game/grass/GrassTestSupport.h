@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/render/SoftwareDevice.h"
 #include "game/grass/GrassField.h"
 #include "game/grass/GrassManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 #include "tests/support/SceneTest.h"

@@ -1,4 +1,4 @@
-#include "game/grass/GrassDemo.h"
+#include "app/demos/GrassDemo.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"

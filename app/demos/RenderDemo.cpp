@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 
 #include <fmt/format.h>
 #include <cmath>

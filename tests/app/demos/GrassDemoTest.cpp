@@ -2,9 +2,9 @@
 
 #include <deque>
 
+#include "app/demos/GrassDemo.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
-#include "game/grass/GrassDemo.h"
 #include "game/grass/GrassDetector.h"
 #include "tests/game/grass/GrassTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderPipeline.h"
+#include "engine/pipeline/RenderPipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Readback.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -56,6 +57,11 @@ bool Observable(const std::vector<Camera*>& cameras, size_t index) {
 bool SkipsScreen(GraphicsDevice& device) {
     auto* software = dynamic_cast<SoftwareDevice*>(&device);
     return software && !software->DrawsToScreen();
+}
+
+const Mesh& GizmoMesh(const GizmoCommand& c) {
+    if (c.mesh) return *c.mesh;
+    return c.shape == GizmoCommand::Shape::Sphere ? *Primitives::Sphere() : *Primitives::Box();
 }
 }  // namespace
 
@@ -119,10 +125,10 @@ void RenderPipeline::DrawGizmos(Runtime& runtime, GraphicsDevice& device) {
                 break;
             }
             case GizmoCommand::Kind::Mesh:
-                device.DrawMeshColored(*c.mesh, c.transform, c.color, false);
+                device.DrawMeshColored(GizmoMesh(c), c.transform, c.color, false);
                 break;
             case GizmoCommand::Kind::WireMesh:
-                device.DrawMeshColored(*c.mesh, c.transform, c.color, true);
+                device.DrawMeshColored(GizmoMesh(c), c.transform, c.color, true);
                 break;
         }
     }

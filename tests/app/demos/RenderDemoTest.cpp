@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/demos/RenderDemo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/engine/render/RenderFixture.h"
 
