@@ -3,13 +3,37 @@ function(tallgrass_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# A library folder: every .cpp under it, globbed so that adding a file needs no CMake edit.
-function(tallgrass_library target alias dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_library(${target} STATIC ${sources})
+# A static library with an ALIAS. Its headers install under include/ with the same relative
+# paths as in the tree, whose root is also the include root of the build.
+function(tallgrass_library target alias)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   add_library(${alias} ALIAS ${target})
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARG_HEADERS})
   target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:include>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
   tallgrass_warnings(${target})
+endfunction()
+
+# The sources and headers under base, recursively. ONLY keeps the paths (relative to base)
+# that match one of its regular expressions; EXCLUDE then drops those matching one of its own.
+function(tallgrass_glob out_sources out_headers base)
+  cmake_parse_arguments(ARG "" "" "ONLY;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${base}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${base}/*.h)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" base "${base}")
+  if(ARG_ONLY)
+    list(JOIN ARG_ONLY "|" only)
+    list(FILTER sources INCLUDE REGEX "^${base}/(${only})")
+    list(FILTER headers INCLUDE REGEX "^${base}/(${only})")
+  endif()
+  if(ARG_EXCLUDE)
+    list(JOIN ARG_EXCLUDE "|" exclude)
+    list(FILTER sources EXCLUDE REGEX "^${base}/(${exclude})")
+    list(FILTER headers EXCLUDE REGEX "^${base}/(${exclude})")
+  endif()
+  set(${out_sources} ${sources} PARENT_SCOPE)
+  set(${out_headers} ${headers} PARENT_SCOPE)
 endfunction()
