@@ -25,9 +25,13 @@ void Write(Engine::Text* label, std::string text) {
 }
 }  // namespace
 
-Engine::Event<>& GameManager::OnMatchStarted() {
+Engine::Event<>& GameManager::MatchStartedEvent() {
     static Engine::Event<> event;
     return event;
+}
+
+Engine::Sink<> GameManager::OnMatchStarted() {
+    return MatchStartedEvent();
 }
 
 bool GameManager::PlayerIsSeeking() {
@@ -106,7 +110,7 @@ void GameManager::PlayAsHider() {
 void GameManager::MatchStart() {
     Engine::Analytics::SetContext("role", _playingAsSeeker ? "seeker" : "hider");
     Engine::Analytics::GameStarted(std::to_string(Engine::Prefs::GetInt(_levelKey, 1)));
-    OnMatchStarted().Invoke();
+    MatchStartedEvent().Invoke();
 }
 
 void GameManager::ReloadScene() {

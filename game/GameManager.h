@@ -22,7 +22,7 @@
 class GameManager : public Engine::Component {
 public:
     // Raised at every match start, after the analytics report. Class-wide.
-    static Engine::Event<>& OnMatchStarted();
+    static Engine::Sink<> OnMatchStarted();
     // Role of the current (or last) match: true when the player seeks. Class-wide.
     static bool PlayerIsSeeking();
 
@@ -50,6 +50,7 @@ protected:
     void Frame() override;
 
 private:
+    static Engine::Event<>& MatchStartedEvent();
     void MatchStart();
     void EndMatch(bool win, const std::string& message);
     static void SetActive(Engine::Component* component, bool active);

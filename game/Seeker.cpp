@@ -18,9 +18,13 @@ Seeker* Seeker::Active() {
     return ActiveRef().Get();
 }
 
-Engine::Event<SeekerState>& Seeker::OnStaticStateChanged() {
+Engine::Event<SeekerState>& Seeker::StaticStateChanged() {
     static Engine::Event<SeekerState> event;
     return event;
+}
+
+Engine::Sink<SeekerState> Seeker::OnStaticStateChanged() {
+    return StaticStateChanged();
 }
 
 Engine::Vector3 Seeker::Forward() const {
@@ -47,7 +51,7 @@ void Seeker::StartCountdown() {
     _state = SeekerState::Counting;
     _countdownSecondsPassed = static_cast<float>(_countdownSeconds);
     _onStateChanged.Invoke();
-    OnStaticStateChanged().Invoke(SeekerState::Counting);
+    StaticStateChanged().Invoke(SeekerState::Counting);
 }
 
 void Seeker::Stop() {
@@ -78,5 +82,5 @@ void Seeker::Destroyed() {
 void Seeker::SetState(SeekerState state) {
     _state = state;
     _onStateChanged.Invoke();
-    OnStaticStateChanged().Invoke(state);
+    StaticStateChanged().Invoke(state);
 }

@@ -16,14 +16,14 @@ public:
     // so it outlives a scene reload.
     static Seeker* Active();
     // Raised by any seeker on each of its state changes, with the new state. Class-wide.
-    static Engine::Event<SeekerState>& OnStaticStateChanged();
+    static Engine::Sink<SeekerState> OnStaticStateChanged();
 
     // Raised on each state change of this seeker, before the class-wide event.
-    Engine::Event<>& OnStateChanged() { return _onStateChanged; }
+    Engine::Sink<> OnStateChanged() { return _onStateChanged; }
     // The scene's bindings: countdown started, seeking began, Stop() called.
-    Engine::Event<>& OnStartCounting() { return _onStartCounting; }
-    Engine::Event<>& OnStartSeeking() { return _onStartSeeking; }
-    Engine::Event<>& OnStopSeeking() { return _onStopSeeking; }
+    Engine::Sink<> OnStartCounting() { return _onStartCounting; }
+    Engine::Sink<> OnStartSeeking() { return _onStartSeeking; }
+    Engine::Sink<> OnStopSeeking() { return _onStopSeeking; }
 
     SeekerState State() const { return _state; }
     // Whole seconds the countdown still shows ("Starting in 3" gives 3); 0 when not counting.
@@ -37,6 +37,9 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
 
 protected:
+    // Class-wide, so any seeker raises it; a stand-in seeker (as in tests) may too.
+    static Engine::Event<SeekerState>& StaticStateChanged();
+
     void Frame() override;
     void Destroyed() override;
 

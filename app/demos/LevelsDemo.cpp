@@ -79,7 +79,7 @@ protected:
         std::printf("%s\n",
                     fmt::format("levels: world '{}'\n{}", world->Name(), world->LevelCountInfo()).c_str());
         _builder->SetWorld(world);
-        _builder->OnLevelBuilt.Add([this](int index) { Report(index); });
+        _builder->OnLevelBuilt().Add([this](int index) { Report(index); });
     }
 
     void FirstFrame() override { Rebuild(); }

@@ -4,11 +4,16 @@
 // snapshot, a handler removed mid-raise is not called afterwards, one added mid-raise waits
 // for the next raise. A member binding compares equal to another binding of the same object
 // and function, so Remove(this, &T::F) followed by Add(this, &T::F) leaves one subscription.
+// A handler that throws is logged and the handlers after it still run.
+//
+// The owner keeps its Event private, raises it itself and hands subscribers a Sink<Args...>:
+// they can add and remove handlers but neither raise nor clear another's event.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -17,6 +22,9 @@
 namespace Engine {
 
 namespace detail {
+// Out of line, so that this header needs no logging library.
+void ReportHandlerError(const char* what);
+
 struct BindingKey {
     const void* object = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> function{};
@@ -98,12 +106,12 @@ public:
         if (_slots.size() == 1) {
             // Keep the slot alive even if the handler removes itself.
             const std::shared_ptr<Slot> s = _slots.front();
-            s->handler(args...);
+            Call(*s, args...);
             return;
         }
         const std::vector<std::shared_ptr<Slot>> snapshot = _slots;
         for (const auto& s : snapshot) {
-            if (!s->removed) s->handler(args...);
+            if (!s->removed) Call(*s, args...);
         }
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
@@ -115,6 +123,17 @@ private:
         uint64_t id;
         bool removed = false;
     };
+
+    // One faulty subscriber must not keep the others from hearing the event.
+    static void Call(const Slot& slot, Args&... args) {
+        try {
+            slot.handler(args...);
+        } catch (const std::exception& e) {
+            detail::ReportHandlerError(e.what());
+        } catch (...) {
+            detail::ReportHandlerError("unknown exception");
+        }
+    }
 
     Connection Push(Handler handler, detail::BindingKey key) {
         const uint64_t id = ++_nextId;
@@ -137,12 +156,16 @@ private:
     uint64_t _nextId = 0;
 };
 
+template <class... Args>
+class Sink;
+
 // Disconnects its subscription when it goes out of scope.
 template <class... Args>
 class ScopedConnection {
 public:
     ScopedConnection() = default;
     ScopedConnection(Event<Args...>& event, Connection c) : _event(&event), _connection(c) {}
+    ScopedConnection(Sink<Args...> sink, Connection c) : _event(sink._event), _connection(c) {}
     ScopedConnection(ScopedConnection&& o) noexcept : _event(o._event), _connection(o._connection) {
         o._event = nullptr;
     }
@@ -163,6 +186,48 @@ public:
 private:
     Event<Args...>* _event = nullptr;
     Connection _connection;
+};
+
+// The subscriber's view of an event: add and remove handlers, count them. A source returns its
+// private event as a Sink; the sink is valid as long as that event is.
+template <class... Args>
+class Sink {
+public:
+    using Handler = typename Event<Args...>::Handler;
+
+    // Implicit, so that a source can `return _onSomething;`.
+    Sink(Event<Args...>& event) : _event(&event) {}
+
+    Connection Add(Handler handler) { return _event->Add(std::move(handler)); }
+    template <class T>
+    Connection Add(T* object, void (T::*member)(Args...)) {
+        return _event->Add(object, member);
+    }
+    template <class T>
+    Connection Add(const T* object, void (T::*member)(Args...) const) {
+        return _event->Add(object, member);
+    }
+    // A subscription that ends with the returned handle's scope.
+    [[nodiscard]] ScopedConnection<Args...> AddScoped(Handler handler) {
+        return ScopedConnection<Args...>(*_event, _event->Add(std::move(handler)));
+    }
+
+    template <class T>
+    bool Remove(T* object, void (T::*member)(Args...)) {
+        return _event->Remove(object, member);
+    }
+    template <class T>
+    bool Remove(const T* object, void (T::*member)(Args...) const) {
+        return _event->Remove(object, member);
+    }
+    bool Remove(Connection c) { return _event->Remove(c); }
+
+    int Count() const { return _event->Count(); }
+    bool Empty() const { return _event->Empty(); }
+
+private:
+    friend class ScopedConnection<Args...>;
+    Event<Args...>* _event;
 };
 
 }  // namespace Engine

@@ -15,7 +15,7 @@ public:
     void VisitFields(FieldVisitor& v) override { v.Field("_interactable", _interactable); }
 
     // The authored click event: builders add the bound calls (GameManager::PlayAsSeeker, ...).
-    Event<>& OnClick() { return _onClick; }
+    Sink<> OnClick() { return _onClick; }
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }
     // Raises OnClick as a click would.

@@ -22,7 +22,7 @@ public:
     // Texel (x, y) of the last copy, in the order the read-back delivers rows (from the top);
     // zeros before the first copy. Throws std::invalid_argument outside the source.
     Engine::Color32 GetPixel(int x, int y) const;
-    Engine::Event<>& OnRenderTextureDumped() { return _onRenderTextureDumped; }
+    Engine::Sink<> OnRenderTextureDumped() { return _onRenderTextureDumped; }
     bool Dumping() const { return _dumping; }
 
     void VisitFields(Engine::FieldVisitor& v) override;

@@ -11,7 +11,7 @@ public:
     // False until the first check finds grass; kept while the component is switched off.
     bool InGrass() const { return _inGrass; }
     // Raised after InGrass changed, so a handler reads the new value.
-    Engine::Event<>& OnStateChanged() { return _onStateChanged; }
+    Engine::Sink<> OnStateChanged() { return _onStateChanged; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -12,6 +12,12 @@ using Engine::Fields::Apply;
 
 namespace {
 
+// Raises the class-wide seeker event as a seeker would, without a match around it.
+class StandInSeeker : public Seeker {
+public:
+    static void Raise(SeekerState state) { StaticStateChanged().Invoke(state); }
+};
+
 // A text label that records what it shows at the end of every frame.
 class RecordingLabel : public Engine::Component {
 public:
@@ -158,16 +164,16 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timerContainer->ActiveSelf());
 
-    Seeker::OnStaticStateChanged().Invoke(S::Counting);
+    StandInSeeker::Raise(S::Counting);
     Step(1);
     EXPECT_EQ(timerLabel->Text(), "");
 
-    Seeker::OnStaticStateChanged().Invoke(S::Seeking);
+    StandInSeeker::Raise(S::Seeking);
     EXPECT_TRUE(timerContainer->ActiveSelf());
     EXPECT_FLOAT_EQ(timer->RemainingSeconds(), 30);
     Step(1, 0.5f);
-    EXPECT_EQ(timerLabel->Text(), "29");             // truncated: never 30
-    Seeker::OnStaticStateChanged().Invoke(S::Idle);  // ignored
+    EXPECT_EQ(timerLabel->Text(), "29");  // truncated: never 30
+    StandInSeeker::Raise(S::Idle);        // ignored
     Step(58, 0.5f);
     EXPECT_EQ(timerLabel->Text(), "0");
     EXPECT_FALSE(timer->TimeIsUp());
@@ -179,7 +185,7 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
     EXPECT_EQ(timerLabel->Text(), "0");
 
     // Seeking again restarts the count; TimeIsUp stays.
-    Seeker::OnStaticStateChanged().Invoke(S::Seeking);
+    StandInSeeker::Raise(S::Seeking);
     Step(1, 0.25f);
     EXPECT_EQ(timerLabel->Text(), "29");
     EXPECT_TRUE(timer->TimeIsUp());
@@ -188,7 +194,7 @@ TEST_F(TimerTest, StartsOnSeekingFirstWrites29EndsOnZeroThenHides) {
 TEST_F(TimerTest, StopWithAndWithoutHide) {
     Load([this](Engine::Scene&) { MakeTimer(10); });
     auto* timer = Scene().FindComponent<MatchTimer>();
-    Seeker::OnStaticStateChanged().Invoke(S::Seeking);
+    StandInSeeker::Raise(S::Seeking);
     Step(1, 1.5f);
     timer->Stop(false);
     Step(5, 1.0f);
@@ -199,7 +205,7 @@ TEST_F(TimerTest, StopWithAndWithoutHide) {
     EXPECT_FALSE(timerContainer->ActiveSelf());
     EXPECT_FALSE(timer->TimeIsUp());
 
-    Seeker::OnStaticStateChanged().Invoke(S::Seeking);
+    StandInSeeker::Raise(S::Seeking);
     Step(1, 20.0f);  // overshoot
     EXPECT_TRUE(timer->TimeIsUp());
     EXPECT_LT(timer->RemainingSeconds(), 0);

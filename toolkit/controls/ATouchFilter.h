@@ -4,7 +4,7 @@
 // that want to forward more; the base raises none of them.
 
 #include "toolkit/controls/ATouchListener.h"
-#include "toolkit/controls/ITouchEventPublisher.h"
+#include "toolkit/controls/TouchEventChannels.h"
 
 namespace Orlemby::Controls {
 

@@ -35,7 +35,7 @@ public:
     Engine::RigidBody* Body() const { return _rb.Get(); }
 
     // Raised at the end of each physics step, while this step's ground information still holds.
-    Engine::Event<>& OnFixedUpdateCompleted() { return _onFixedUpdateCompleted; }
+    Engine::Sink<> OnFixedUpdateCompleted() { return _onFixedUpdateCompleted; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

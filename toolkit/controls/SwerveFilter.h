@@ -14,7 +14,7 @@ public:
 
     float Value() const { return _value; }
     // Called after each update of the value, also when it stayed at a bound.
-    Engine::Event<>& OnSwerve() { return _onSwerve; }
+    Engine::Sink<> OnSwerve() { return _onSwerve; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

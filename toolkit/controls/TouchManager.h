@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "toolkit/controls/ITouchEventPublisher.h"
+#include "toolkit/controls/TouchEventChannels.h"
 
 namespace Orlemby::Controls {
 

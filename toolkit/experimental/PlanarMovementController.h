@@ -21,7 +21,7 @@ public:
 
     // Called after each position update: every frame without a body, every physics step with
     // one, also when nothing moved.
-    Engine::Event<>& OnPositionUpdated() { return _onPositionUpdated; }
+    Engine::Sink<> OnPositionUpdated() { return _onPositionUpdated; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -55,7 +55,7 @@ public:
     Player& operator=(const Player&) = delete;
 
     // Raised with the step's delta time on every step that advances the player.
-    Engine::Event<float>& OnUpdate() { return _onUpdate; }
+    Engine::Sink<float> OnUpdate() { return _onUpdate; }
     float SecondsPassed() const { return _secondsPassed; }
     bool IsPlaying() const { return _isPlaying; }
 

@@ -31,7 +31,7 @@ public:
     explicit Tween(LerpFunction lerp) : _lerp(std::move(lerp)) {}
 
     // Raised with the current value on every update while playing.
-    Engine::Event<T>& OnUpdate() { return _onUpdate; }
+    Engine::Sink<T> OnUpdate() { return _onUpdate; }
 
     // When set, the sequence repeats forever and the tween never stops by itself.
     bool Loop() const { return _loop; }

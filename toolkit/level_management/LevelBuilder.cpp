@@ -19,7 +19,7 @@ void LevelBuilder::Build(int levelIndex) {
     _levelFactory->DisposeAllLevelSections();
     _levelFactory->CreateNonAlloc(_sectionTemplates, _level);
     _levelPositioner->Place(_level);
-    OnLevelBuilt(levelIndex);
+    _onLevelBuilt.Invoke(levelIndex);
 }
 
 }  // namespace Orlemby::LevelManagement

@@ -22,7 +22,7 @@ public:
     }
 
     // Raised at the end of every Build with the level index; Level() is filled and placed.
-    Engine::Event<int> OnLevelBuilt;
+    Engine::Sink<int> OnLevelBuilt() { return _onLevelBuilt; }
 
     const std::shared_ptr<World>& GetWorld() const { return _world; }
     void SetWorld(std::shared_ptr<World> world) { _world = std::move(world); }
@@ -38,6 +38,7 @@ protected:
     void Created() override;
 
 private:
+    Engine::Event<int> _onLevelBuilt;
     std::shared_ptr<World> _world;
     bool _poolLevelSections = true;
     ILevelPositioner* _levelPositioner = nullptr;

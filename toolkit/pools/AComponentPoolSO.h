@@ -21,8 +21,8 @@ public:
         v.Field("_displayWarnings", _displayWarnings);
     }
 
-    Engine::Event<T*>& OnPooled() override { return PoolProxy().OnPooled(); }
-    Engine::Event<T*>& OnReturned() override { return PoolProxy().OnReturned(); }
+    Engine::Sink<T*> OnPooled() override { return PoolProxy().OnPooled(); }
+    Engine::Sink<T*> OnReturned() override { return PoolProxy().OnReturned(); }
     PoolItems<T> Pooled() const override { return PoolProxy().Pooled(); }
     PoolItems<T> Returned() const override { return PoolProxy().Returned(); }
     T* Get() override { return PoolProxy().Get(); }

@@ -41,8 +41,8 @@ public:
     ComponentPool(const ComponentPool&) = delete;
     ComponentPool& operator=(const ComponentPool&) = delete;
 
-    Engine::Event<T*>& OnPooled() override { return _pool.OnPooled(); }
-    Engine::Event<T*>& OnReturned() override { return _pool.OnReturned(); }
+    Engine::Sink<T*> OnPooled() override { return _pool.OnPooled(); }
+    Engine::Sink<T*> OnReturned() override { return _pool.OnReturned(); }
     PoolItems<T> Pooled() const override { return _pool.Pooled(); }
     PoolItems<T> Returned() const override { return _pool.Returned(); }
     T* Get() override { return _pool.Get(); }

@@ -18,8 +18,8 @@ public:
     virtual ~IObjectPool() = default;
 
     // Raised with the item when it is handed out / taken back.
-    virtual Engine::Event<T*>& OnPooled() = 0;
-    virtual Engine::Event<T*>& OnReturned() = 0;
+    virtual Engine::Sink<T*> OnPooled() = 0;
+    virtual Engine::Sink<T*> OnReturned() = 0;
     // Live views: handed out and not yet returned / waiting in the pool.
     virtual PoolItems<T> Pooled() const = 0;
     virtual PoolItems<T> Returned() const = 0;

@@ -39,8 +39,8 @@ public:
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 
-    Engine::Event<T*>& OnPooled() override { return _onPooled; }
-    Engine::Event<T*>& OnReturned() override { return _onReturned; }
+    Engine::Sink<T*> OnPooled() override { return _onPooled; }
+    Engine::Sink<T*> OnReturned() override { return _onReturned; }
     PoolItems<T> Pooled() const override { return PoolItems<T>(_items, Place::Pooled); }
     PoolItems<T> Returned() const override { return PoolItems<T>(_items, Place::Returned); }
 

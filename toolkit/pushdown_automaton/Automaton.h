@@ -24,8 +24,8 @@ public:
 
     // Raised while leaving a state (current still the old one) and after entering the new one
     // is decided (current already the new one, before its OnEntry).
-    Engine::Event<>& OnTransitioning() { return _onTransitioning; }
-    Engine::Event<>& OnTransitioned() { return _onTransitioned; }
+    Engine::Sink<> OnTransitioning() { return _onTransitioning; }
+    Engine::Sink<> OnTransitioned() { return _onTransitioned; }
 
     IState* InitialState() const { return _initialState; }
     IState* CurrentState() const { return _currentState; }

@@ -26,13 +26,13 @@ public:
     void Close(float delay);
 
     // The authored event lists: the scene builder adds the bound calls.
-    Engine::Event<>& OnOpenedList() { return _onOpened; }
-    Engine::Event<>& OnStartClosingList() { return _onStartClosing; }
-    Engine::Event<>& OnClosedList() { return _onClosed; }
+    Engine::Sink<> OnOpenedList() { return _onOpened; }
+    Engine::Sink<> OnStartClosingList() { return _onStartClosing; }
+    Engine::Sink<> OnClosedList() { return _onClosed; }
     // Code events, raised right after the authored lists.
-    Engine::Event<>& OnOpened() { return _onOpenedEvent; }
-    Engine::Event<>& OnStartClosing() { return _onStartClosingEvent; }
-    Engine::Event<>& OnClosed() { return _onClosedEvent; }
+    Engine::Sink<> OnOpened() { return _onOpenedEvent; }
+    Engine::Sink<> OnStartClosing() { return _onStartClosingEvent; }
+    Engine::Sink<> OnClosed() { return _onClosedEvent; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "tests/support/SceneTest.h"
 
@@ -57,6 +61,78 @@ TEST(Events, ScopedConnectionDisconnectsAtTheEndOfItsScope) {
     }
     event.Invoke();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Events, AThrowingHandlerIsLoggedAndTheHandlersAfterItStillRun) {
+    LogCapture log;
+    Event<int> event;
+    std::vector<int> seen;
+    event.Add([&](int v) { seen.push_back(v); });
+    event.Add([](int) { throw std::runtime_error("listener broke"); });
+    event.Add([&](int v) { seen.push_back(10 * v); });
+    event.Invoke(1);
+    EXPECT_THAT(seen, ElementsAre(1, 10));
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              std::vector<std::string>{"An event handler failed: listener broke"});
+
+    // A lone handler takes the fast path; it is guarded all the same.
+    Event<> lone;
+    lone.Add([] { throw 42; });
+    EXPECT_NO_THROW(lone.Invoke());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// What a subscriber may do with a source's event, and what only the source may.
+template <class S>
+concept CanRaise = requires(S s) {
+    s.Invoke(1);
+};
+template <class S>
+concept CanClear = requires(S s) {
+    s.Clear();
+};
+static_assert(CanRaise<Event<int>&> && CanClear<Event<int>&>);
+static_assert(!CanRaise<Sink<int>> && !CanClear<Sink<int>>);
+
+class Source {
+public:
+    Sink<int> OnValue() { return _onValue; }
+    void Raise(int v) { _onValue.Invoke(v); }
+
+private:
+    Event<int> _onValue;
+};
+
+TEST(Events, SinkSubscribersComeAndGoWhileTheSourceRaises) {
+    Source source;
+    std::vector<int> seen;
+    Listener a{&seen, 1}, b{&seen, 2};
+    source.OnValue().Add(&a, &Listener::OnValue);
+    Connection once{};
+    once = source.OnValue().Add([&](int v) {
+        seen.push_back(v);
+        source.OnValue().Remove(once);  // disconnects itself while the source raises
+    });
+    source.OnValue().Add(&b, &Listener::OnValue);
+    source.Raise(1);
+    source.Raise(2);
+    EXPECT_THAT(seen, ElementsAre(101, 1, 201, 102, 202));
+
+    // Member bindings compare equal through the sink too.
+    source.OnValue().Remove(&a, &Listener::OnValue);
+    source.OnValue().Add(&a, &Listener::OnValue);
+    EXPECT_EQ(source.OnValue().Count(), 2);
+    EXPECT_TRUE(source.OnValue().Remove(&b, &Listener::OnValue));
+    EXPECT_FALSE(source.OnValue().Remove(&b, &Listener::OnValue));
+    EXPECT_EQ(source.OnValue().Count(), 1);
+
+    seen.clear();
+    {
+        ScopedConnection<int> scoped = source.OnValue().AddScoped([&](int v) { seen.push_back(-v); });
+        source.Raise(3);
+    }
+    source.Raise(4);
+    EXPECT_THAT(seen, ElementsAre(103, -3, 104));
 }
 
 class Marker final : public Component {

@@ -80,7 +80,7 @@ protected:
         });
         builder = Scene().FindComponent<LevelBuilder>();
         builder->SetWorld(Loader().LoadWorld("w.json"));
-        builder->OnLevelBuilt.Add([this](int index) {
+        builder->OnLevelBuilt().Add([this](int index) {
             built.push_back(index);
             seenLevel = builder->Level();
             if (!seenLevel.empty()) firstZ = seenLevel.front()->GetTransform().Position().z;

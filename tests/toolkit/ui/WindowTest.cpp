@@ -25,9 +25,8 @@ protected:
         Engine::Fields::Apply(window, {{"_closeWindowOnStart", closeOnStart},
                                        {"_openSecondsDelay", openDelay},
                                        {"_closeSecondsDuration", closeDuration}});
-        for (auto* e : {&window.OnOpenedList(), &window.OnOpened()})
-            e->Add(
-                [this, e, &window] { events.push_back(e == &window.OnOpened() ? "opened" : "opened list"); });
+        window.OnOpenedList().Add([this] { events.push_back("opened list"); });
+        window.OnOpened().Add([this] { events.push_back("opened"); });
         window.OnStartClosing().Add([this] { events.push_back("start closing"); });
         window.OnClosed().Add([this] { events.push_back("closed"); });
         object.SetActive(true);
