@@ -105,8 +105,15 @@ std::vector<Scene*> Runtime::LiveScenes() {
     return scenes;
 }
 
-void Runtime::ReportHookError(const char* hook, Component& c, const char* what) {
-    Log::Error(fmt::format("{} of {} on '{}' failed: {}", hook, TypeNameOf(typeid(c)), c.Name(), what), &c);
+void Runtime::HookFailed(const char* hook, Component& c, const LifeToken& life, const char* what) {
+    if (!life.alive) {
+        Log::Error(fmt::format("{} of a component destroyed by it failed: {}", hook, what));
+        return;
+    }
+    Log::Error(fmt::format("{} of {} on '{}' failed: {}; the component is switched off", hook,
+                           TypeNameOf(typeid(c)), c.Name(), what),
+               &c);
+    c.SetEnabled(false);
 }
 
 bool Runtime::ListsCurrent() const {
@@ -147,7 +154,7 @@ void Runtime::RunFirstFrames() {
         if (!e.life->alive || c._started || !c._enabled || !c._created || !c._object->ActiveInHierarchy())
             continue;
         c._started = true;
-        Guard("FirstFrame", c, [&c] { c.FirstFrame(); });
+        Guard("FirstFrame", c, *e.life, [&c] { c.FirstFrame(); });
     }
 }
 
@@ -170,15 +177,15 @@ void Runtime::RunPhase(std::vector<HookEntry> HookLists::*list) {
                 if (!c._started) continue;
         }
         if constexpr (Hook == Component::HookFrame)
-            Guard("Frame", c, [&c] { c.Frame(); });
+            Guard("Frame", c, *e.life, [&c] { c.Frame(); });
         else if constexpr (Hook == Component::HookLateFrame)
-            Guard("LateFrame", c, [&c] { c.LateFrame(); });
+            Guard("LateFrame", c, *e.life, [&c] { c.LateFrame(); });
         else if constexpr (Hook == Component::HookPhysicsStep)
-            Guard("PhysicsStep", c, [&c] { c.PhysicsStep(); });
+            Guard("PhysicsStep", c, *e.life, [&c] { c.PhysicsStep(); });
         else if constexpr (Hook == Component::HookDrawGui)
-            Guard("DrawGui", c, [&c] { c.DrawGui(); });
+            Guard("DrawGui", c, *e.life, [&c] { c.DrawGui(); });
         else
-            Guard("DrawGizmos", c, [&c] { c.DrawGizmos(); });
+            Guard("DrawGizmos", c, *e.life, [&c] { c.DrawGizmos(); });
     }
     --_phaseDepth;
 }
@@ -253,7 +260,7 @@ void Runtime::Quit() {
     for (Scene* scene : LiveScenes())
         scene->ForEachComponent([&](Component& c) { all.emplace_back(&c, c.Life()); }, true);
     for (auto& [c, life] : all)
-        if (life->alive && c->_created) Guard("Quitting", *c, [c = c] { c->Quitting(); });
+        if (life->alive && c->_created) Guard("Quitting", *c, *life, [c = c] { c->Quitting(); });
     _quitDone = true;
     _pendingLoad.reset();
     if (_scene) _scene->Unload();

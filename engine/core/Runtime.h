@@ -73,19 +73,26 @@ public:
     void InvokeDrawGui();
     void InvokeDrawGizmos();
 
-    // Calls a hook, logging an exception that escapes it with the object's name, so one
-    // faulty component never stops the frame.
+    // Calls a hook. An exception that escapes it is logged once with the object's and the
+    // hook's names and the component is switched off, so one faulty component neither stops
+    // the frame nor fails again every frame. `life` is the component's token, held by the caller
+    // across the call: a hook may destroy its own component before it throws.
     template <class F>
-    static void Guard(const char* hook, Component& c, F&& call) {
+    static void Guard(const char* hook, Component& c, const LifeToken& life, F&& call) {
         try {
             call();
         } catch (const std::exception& e) {
-            ReportHookError(hook, c, e.what());
+            HookFailed(hook, c, life, e.what());
         } catch (...) {
-            ReportHookError(hook, c, "unknown exception");
+            HookFailed(hook, c, life, "unknown exception");
         }
     }
-    static void ReportHookError(const char* hook, Component& c, const char* what);
+    template <class F>
+    static void Guard(const char* hook, Component& c, F&& call) {
+        const std::shared_ptr<LifeToken> life = c.Life();
+        Guard(hook, c, *life, std::forward<F>(call));
+    }
+    static void HookFailed(const char* hook, Component& c, const LifeToken& life, const char* what);
 
     // How often the per-hook lists were rebuilt (diagnostics for tests and benchmarks).
     uint64_t HookListRebuilds() const { return _rebuilds; }

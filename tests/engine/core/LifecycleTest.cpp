@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "tests/engine/core/Recorder.h"
@@ -156,6 +158,94 @@ TEST_F(Lifecycle, AnExceptionEscapingAHookIsLoggedAndTheFrameGoesOn) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.Entries().back().context, "A");
     EXPECT_NE(log.Entries().back().message.find("boom"), std::string::npos);
+}
+
+// Records its hooks like a Recorder and throws from the one it is told to.
+class FaultyRecorder final : public Recorder {
+public:
+    FaultyRecorder(Journal& journal, std::string hook) : Recorder(journal), _hook(std::move(hook)) {}
+
+protected:
+    void Created() override {
+        Run("Created", [this] { Recorder::Created(); });
+    }
+    void Enabled() override {
+        Run("Enabled", [this] { Recorder::Enabled(); });
+    }
+    void FirstFrame() override {
+        Run("FirstFrame", [this] { Recorder::FirstFrame(); });
+    }
+    void PhysicsStep() override {
+        Run("PhysicsStep", [this] { Recorder::PhysicsStep(); });
+    }
+    void Frame() override {
+        Run("Frame", [this] { Recorder::Frame(); });
+    }
+    void LateFrame() override {
+        Run("LateFrame", [this] { Recorder::LateFrame(); });
+    }
+    void DrawGui() override {
+        Run("DrawGui", [this] { Recorder::DrawGui(); });
+    }
+
+private:
+    template <class F>
+    void Run(const char* hook, F note) {
+        note();
+        if (_hook == hook) throw std::runtime_error("boom");
+    }
+    std::string _hook;
+};
+
+TEST_F(Lifecycle, AComponentWhoseHookThrowsIsLoggedOnceAndSwitchedOffWhileTheRestGoesOn) {
+    for (const char* hook :
+         {"Created", "Enabled", "FirstFrame", "PhysicsStep", "Frame", "LateFrame", "DrawGui"}) {
+        SCOPED_TRACE(hook);
+        log.Clear();
+        Load([&](Engine::Scene& scene) {
+            scene.CreateObject("F").AddComponent<FaultyRecorder>(journal, hook);
+            scene.CreateObject("B").AddComponent<Recorder>(journal);
+        });
+        Step(3, 0.02f);
+        const Journal all = Take();
+        const std::string failed = std::string("F.") + hook;
+        const auto at = std::find(all.begin(), all.end(), failed);
+        ASSERT_NE(at, all.end());
+        // After the failure the faulty component hears only that it was switched off.
+        Journal faultyAfter;
+        for (auto it = at + 1; it != all.end(); ++it)
+            if (it->rfind("F.", 0) == 0) faultyAfter.push_back(*it);
+        if (std::string(hook) == "Created") {
+            EXPECT_THAT(faultyAfter, IsEmpty());
+        } else {
+            EXPECT_THAT(faultyAfter, ElementsAre("F.Disabled"));
+        }
+        EXPECT_EQ(std::count(all.begin(), all.end(), "B.Frame"), 3);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "B.LateFrame"), 3);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        const std::string message = log.Entries().back().message;
+        EXPECT_EQ(log.Entries().back().context, "F");
+        EXPECT_NE(message.find(std::string(hook) + " of "), std::string::npos) << message;
+        EXPECT_NE(message.find("'F'"), std::string::npos) << message;
+        EXPECT_NE(message.find("boom"), std::string::npos) << message;
+        EXPECT_FALSE(Scene().Find("F")->GetComponent<FaultyRecorder>()->IsEnabled());
+    }
+}
+
+class SelfDestroying final : public Component {
+protected:
+    void Frame() override {
+        GetScene().DestroyImmediate(Object());
+        throw std::runtime_error("gone");
+    }
+};
+
+TEST_F(Lifecycle, AHookThatDestroysItsOwnObjectAndThenThrowsIsStillReported) {
+    Load([](Engine::Scene& scene) { scene.CreateObject("S").AddComponent<SelfDestroying>(); });
+    Step(2, 0.005f);
+    EXPECT_EQ(Scene().Find("S"), nullptr);
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              std::vector<std::string>{"Frame of a component destroyed by it failed: gone"});
 }
 
 TEST_F(Lifecycle, ComponentAddedToALiveObjectComesToLifeAtOnceAndStartsNextFrame) {
