@@ -69,6 +69,7 @@ private:
     NavMeshWorld* _world = nullptr;
     int _crowdIndex = -1;
     uint64_t _writtenVersion = ~0ull;
+    Vector3 _writtenPosition{0};
 };
 
 }  // namespace Engine

@@ -16,6 +16,8 @@ namespace {
 constexpr int kMaxPath = 256;
 // How far above and below a query point the mesh is looked for.
 const Vector3 kQueryExtents{2, 4, 2};
+// Smaller moves of an agent's transform by other code are round-off, not a warp.
+constexpr float kWarpDistance = 1e-4f;
 }  // namespace
 
 void NavMeshWorld::FreeMesh::operator()(dtNavMesh* m) const {
@@ -250,9 +252,16 @@ void NavMeshWorld::AgentsStep(float dt) {
     for (NavAgent* a : _agents) {
         if (a->_crowdIndex >= 0 && a->_writtenVersion != ~0ull &&
             a->GetTransform().Version() != a->_writtenVersion) {
-            const bool hadTarget = a->_hasTarget;
-            Leave(*a);
-            a->_hasTarget = hadTarget;
+            // Only a move is a warp: a body syncing its kinematic pose back, or a turn, writes
+            // the transform without moving it, and rejoining would cost the agent its path and
+            // its speed every frame.
+            if (Math::Distance(a->GetTransform().Position(), a->_writtenPosition) > kWarpDistance) {
+                const bool hadTarget = a->_hasTarget;
+                Leave(*a);
+                a->_hasTarget = hadTarget;
+            } else {
+                a->_writtenVersion = a->GetTransform().Version();
+            }
         }
         if (a->_crowdIndex < 0) Join(*a);
     }
@@ -282,6 +291,7 @@ void NavMeshWorld::AgentsStep(float dt) {
             t.SetPosition(position);
         }
         a->_writtenVersion = t.Version();
+        a->_writtenPosition = t.Position();
     }
 }
 

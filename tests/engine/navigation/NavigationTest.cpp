@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/support/SceneTest.h"
 
 using namespace Engine;
@@ -166,4 +169,36 @@ TEST_F(NavigationTest, DestinationSetEveryFrameStillGetsAroundTheObstacle) {
     chaser.goal = {8, 0, -0.5f};
     StepSeconds(6.0f);
     EXPECT_LT(Math::Distance(o.GetTransform().Position(), chaser.goal), 0.2f);
+}
+
+namespace {
+// Writes its transform back where it already is every frame, as syncing code may.
+class InPlaceWriter final : public Component {
+protected:
+    void LateFrame() override { GetTransform().SetPosition(GetTransform().Position()); }
+};
+}  // namespace
+
+// The game's actors carry a kinematic body beside their agent: the body's pose written back to
+// the transform is no warp, so the agent keeps its speed; a real move still warps it.
+TEST_F(NavigationTest, TransformWrittenInPlaceIsNoWarpButAMoveIs) {
+    const std::function<void(SceneObject&)> writers[] = {
+        [](SceneObject& o) { o.AddComponent<RigidBody>().SetIsKinematic(true); },
+        [](SceneObject& o) { o.AddComponent<InPlaceWriter>(); }};
+    for (const auto& addWriter : writers) {
+        SceneObject& o = Create("Agent");
+        o.GetTransform().SetPosition({-8, 0, 6});
+        auto& agent = o.AddComponent<NavAgent>();
+        agent.SetSpeed(4);
+        addWriter(o);
+        ASSERT_TRUE(agent.SetDestination({8, 0, 6}));
+        // 16 m at 4 m/s, starting and stopping at 8 m/s2: about 4.5 s.
+        StepSeconds(4.8f);
+        EXPECT_LT(Math::Distance(o.GetTransform().Position(), {8, 0, 6}), 0.2f);
+        o.GetTransform().SetPosition({-8, 0, -6});
+        Step();
+        EXPECT_LT(Math::Distance(o.GetTransform().Position(), {-8, 0, -6}), 0.05f);
+        Scene().Destroy(o);
+        Step();
+    }
 }
