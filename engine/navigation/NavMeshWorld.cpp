@@ -16,6 +16,9 @@ namespace {
 constexpr int kMaxPath = 256;
 // How far above and below a query point the mesh is looked for.
 const Vector3 kQueryExtents{2, 4, 2};
+// A wider nearest-polygon search looks in this box first: a wide box scans every polygon it
+// covers, and most points asked about lie on or next to the mesh.
+const Vector3 kNearExtents{2, 4, 2};
 // Smaller moves of an agent's transform by other code are round-off, not a warp.
 constexpr float kWarpDistance = 1e-4f;
 }  // namespace
@@ -58,6 +61,10 @@ void NavMeshWorld::SetMesh(unsigned char* data, int size, const NavMeshSurface* 
     }
     _query.reset(dtAllocNavMeshQuery());
     _query->init(_mesh.get(), 4096);
+    _climb = 0;
+    for (int i = 0; i < _mesh->getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(_mesh.get())->getTile(i); tile && tile->header)
+            _climb = std::max(_climb, tile->header->walkableClimb);
     _owner = owner;
     for (NavAgent* a : _agents) Join(*a);
 }
@@ -89,13 +96,35 @@ void NavMeshWorld::MakeCrowd(int capacity, float maxRadius) {
     for (NavAgent* a : joined) Join(*a);
 }
 
-unsigned int NavMeshWorld::NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask,
-                                       Vector3* nearest) const {
-    if (!_query) return 0;
+unsigned int NavMeshWorld::FindNearest(Vector3 position, Vector3 halfExtents, int areaMask,
+                                       Vector3& nearest) const {
     dtPolyRef ref = 0;
     float out[3] = {position.x, position.y, position.z};
     _query->findNearestPoly(&position.x, &halfExtents.x, &Filter(areaMask), &ref, out);
-    if (ref && nearest) *nearest = {out[0], out[1], out[2]};
+    nearest = {out[0], out[1], out[2]};
+    return ref;
+}
+
+unsigned int NavMeshWorld::NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask,
+                                       Vector3* nearest) const {
+    if (!_query) return 0;
+    Vector3 at;
+    const Vector3 near = glm::min(halfExtents, kNearExtents);
+    if (near != halfExtents) {
+        // Detour ranks a polygon by its squared distance, or, for one right under or over the
+        // point, by the squared height beyond the climb. Every polygon outside the near box
+        // ranks above the bound below, so a find within it is the wide search's answer too
+        // (the near box visits its polygons in the same order, so ties go the same way).
+        const float side = std::min({near.x, near.y, near.z});
+        const float bound = std::min(side, std::max(0.0f, near.y - _climb));
+        const unsigned int ref = FindNearest(position, near, areaMask, at);
+        if (ref && Math::SqrMagnitude(at - position) <= bound * bound) {
+            if (nearest) *nearest = at;
+            return ref;
+        }
+    }
+    const unsigned int ref = FindNearest(position, halfExtents, areaMask, at);
+    if (ref && nearest) *nearest = at;
     return ref;
 }
 

@@ -60,6 +60,7 @@ private:
     struct FreeCrowd {
         void operator()(dtCrowd* c) const;
     };
+    unsigned int FindNearest(Vector3 position, Vector3 halfExtents, int areaMask, Vector3& nearest) const;
     void MakeCrowd(int capacity, float maxRadius);
     void Leave(NavAgent& agent);
     const dtQueryFilter& Filter(int areaMask) const;
@@ -73,6 +74,7 @@ private:
     std::vector<NavAgent*> _agents;
     int _crowdCapacity = 0;
     float _crowdRadius = 0;
+    float _climb = 0;  // the highest walkable climb of the mesh's tiles
 };
 
 }  // namespace Engine

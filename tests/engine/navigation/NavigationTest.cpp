@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+
+#include <DetourNavMeshQuery.h>
 
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -201,4 +204,28 @@ TEST_F(NavigationTest, TransformWrittenInPlaceIsNoWarpButAMoveIs) {
         Scene().Destroy(o);
         Step();
     }
+}
+
+// Nearest-polygon searches in a wide box look close first: the answer must be the one a single
+// wide search gives, on the mesh, beside it, inside the obstacle, above it and off the field.
+TEST_F(NavigationTest, WideNearestSearchAnswersAsOneWideQuery) {
+    const Vector3 wide{50, 50, 50};
+    dtQueryFilter filter;
+    int checked = 0, widened = 0;
+    for (float y : {-1.0f, 0.0f, 1.5f, 3.0f, 7.0f})
+        for (float x = -14; x <= 14; x += 0.75f)
+            for (float z = -14; z <= 14; z += 0.75f) {
+                const Vector3 p{x, y, z};
+                dtPolyRef expected = 0;
+                float expectedAt[3] = {0, 0, 0};
+                Nav().Query()->findNearestPoly(&p.x, &wide.x, &filter, &expected, expectedAt);
+                Vector3 at{0};
+                const unsigned int ref = Nav().NearestPoly(p, wide, NavMesh::AllAreas, &at);
+                ASSERT_EQ(ref, expected) << x << ", " << y << ", " << z;
+                ASSERT_EQ(at, Vector3(expectedAt[0], expectedAt[1], expectedAt[2])) << x << ", " << y << ", " << z;
+                ++checked;
+                widened += std::abs(x) > 11 || std::abs(z) > 11 || y > 5;
+            }
+    EXPECT_GT(widened, 0);
+    EXPECT_GT(checked, 5000);
 }
