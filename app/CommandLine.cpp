@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/FlagValues.h"
+#include "engine/platform/Screenshot.h"
 
 namespace App {
 
@@ -58,6 +59,8 @@ std::string Conflict(const Options& o, const CLI::App& cli) {
     const bool sweepFlags = o.jobs > 0 || o.shardCount > 1 || (!o.report.empty() && o.mergeReports.empty());
     if (!o.report.empty() && !EndsWith(o.report, ".json") && !EndsWith(o.report, ".svg"))
         return "--report: the file name must end in .json or .svg";
+    if (!o.screenshot.empty() && !Engine::IsPngPath(o.screenshot))
+        return "--screenshot: the file name must end in .png (screenshots are written as PNG only)";
     if (!o.mergeReports.empty()) {
         if (o.report.empty()) return "--merge-reports needs --report OUT.json or OUT.svg";
         if (o.matches > 0 || o.jobs > 0 || o.shardCount > 1)

@@ -17,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/ImGuiPass.h"
+#include "game/ScreenshotHandler.h"
 
 namespace App {
 
@@ -24,13 +25,13 @@ namespace {
 // A long stall (a debugger, a dragged window) must not become one giant game step.
 constexpr double MaxFrameSeconds = 0.1;
 
-std::string ScreenshotName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return fmt::format("tallgrass-{}.png", stamp);
+// F12 takes the photo the Photo button takes; a demo has no handler and gets the same scheme.
+void TakePhoto(Engine::Runtime& runtime) {
+    for (ScreenshotHandler* handler : runtime.ActiveScene().FindComponents<ScreenshotHandler>()) {
+        handler->ScreenCap();
+        return;
+    }
+    Engine::ScreenCapture::CaptureScreenshot(ScreenshotHandler::PathFor("tallgrass", ""));
 }
 }  // namespace
 
@@ -90,8 +91,7 @@ int RunWindowed(const Options& options) {
             runtime.Tick(static_cast<float>(dt));
             ++frames;
             drawn = true;
-            if (runtime.Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down)
-                Engine::ScreenCapture::CaptureNow(Engine::ScreenshotFolder() / ScreenshotName());
+            if (runtime.Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down) TakePhoto(runtime);
             if (runtime.QuitRequested() || (options.frames > 0 && frames >= options.frames)) break;
             device->Present(drawable);
             window->Swap();

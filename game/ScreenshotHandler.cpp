@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <ctime>
 
-#include "engine/platform/Application.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -18,14 +18,17 @@ std::string ScreenshotHandler::FileName(const std::string& prefix, int width, in
 }
 
 std::filesystem::path ScreenshotHandler::NextPath() const {
+    return PathFor(_screenshotName, _screenshotSavePath);
+}
+
+std::filesystem::path ScreenshotHandler::PathFor(const std::string& prefix, const std::string& savePath) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::filesystem::path folder = _screenshotSavePath.empty()
-                                             ? Engine::Application::DataPath() / "screenshots"
-                                             : std::filesystem::path(_screenshotSavePath);
+    const std::filesystem::path folder =
+        savePath.empty() ? Engine::ScreenshotFolder() : std::filesystem::path(savePath);
     // Joined by the platform's path rule: a backslash would be part of the name on Linux.
-    return folder / FileName(_screenshotName, Engine::Screen::Width(), Engine::Screen::Height(), local);
+    return folder / FileName(prefix, Engine::Screen::Width(), Engine::Screen::Height(), local);
 }
 
 void ScreenshotHandler::ScreenCap() {

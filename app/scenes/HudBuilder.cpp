@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/MatchTimer.h"
+#include "game/PhotoNote.h"
 #include "game/ScreenshotHandler.h"
 
 namespace App::SceneParts {
@@ -41,6 +42,17 @@ void BuildHud(Engine::Scene& scene, Cast& cast) {
     Apply(*cast.screenshots, {{"_screenshotName", std::string("tallgrass")}});
     ScreenshotHandler* handler = cast.screenshots;
     shot.OnClick().Add([handler] { handler->ScreenCap(); });
+
+    // Above the Photo button, clear of the hint and the clock.
+    auto& note = scene.CreateObject("Photo Note", &hud.GetTransform());
+    Rect(note, {0.5f, 0}, {0, 300}, {1000, 170});
+    note.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.6f});
+    auto& title = AddText(scene, note, "Title", PhotoNote::kSavedText, {0.5f, 1}, {0, -50}, {1000, 80}, 60);
+    auto& file = AddText(scene, note, "File", "", {0.5f, 0}, {0, 45}, {1000, 70}, 36);
+    Apply(scene.CreateObject("Photo Notes").AddComponent<PhotoNote>(),
+          {{"_note", static_cast<Object*>(&note)},
+           {"_title", static_cast<Object*>(&title)},
+           {"_fileLabel", static_cast<Object*>(&file)}});
 }
 
 }  // namespace App::SceneParts

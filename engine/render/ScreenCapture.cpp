@@ -1,5 +1,8 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/GraphicsDevice.h"
 
@@ -16,11 +19,23 @@ void ScreenCapture::CaptureScreenshot(std::filesystem::path path) {
     Pending().push_back(std::move(path));
 }
 
+Event<const std::filesystem::path&>& ScreenCapture::Saved() {
+    static Event<const std::filesystem::path&> saved;
+    return saved;
+}
+
+Sink<const std::filesystem::path&> ScreenCapture::OnSaved() {
+    return Saved();
+}
+
 std::vector<uint8_t> ScreenCapture::ReadScreen(Vector2Int& size) {
     GraphicsDevice& device = GraphicsDevice::Current();
     const Vector2Int screen = device.ScreenSize();
     std::vector<uint8_t> rgba;
     size = device.ReadPixels(nullptr, {0, 0, screen.x, screen.y}, rgba);
+    // Blending leaves the back buffer's alpha below 1 where transparent things were drawn;
+    // a viewer would show those pixels washed out.
+    MakeOpaque(rgba);
     return rgba;
 }
 
@@ -36,7 +51,12 @@ void ScreenCapture::ServePending() {
     if (pending.empty()) return;
     Vector2Int size;
     const std::vector<uint8_t> rgba = ReadScreen(size);
-    for (const auto& path : pending) WritePng(path, size.x, size.y, rgba);
+    for (const auto& path : pending) {
+        if (const auto written = WriteNewPng(path, size.x, size.y, rgba)) {
+            Log::Info(fmt::format("Photo saved: {}", written->string()));
+            Saved().Invoke(*written);
+        }
+    }
 }
 
 int ScreenCapture::PendingCount() {

@@ -110,3 +110,23 @@ TEST(CommandLine, RefusesSweepAndReplayFlagsThatDoNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// --screenshot FILE.jpg used to write PNG bytes under a JPEG name.
+TEST(CommandLine, AScreenshotNameMustEndInPng) {
+    for (const char* name : {"shot.jpg", "shot.jpeg", "shot", "shot.png.bmp"}) {
+        const Parsed p = Parse({"--headless", "--screenshot", name});
+        EXPECT_FALSE(p.options) << name;
+        EXPECT_EQ(p.exitCode, 2) << name;
+        EXPECT_NE(p.error.find("--screenshot: the file name must end in .png"), std::string::npos)
+            << name << ": " << p.error;
+    }
+    for (const char* name : {"shot.png", "dir/Shot.PNG"}) {
+        const Parsed p = Parse({"--headless", "--screenshot", name});
+        ASSERT_TRUE(p.options) << name << ": " << p.error;
+        EXPECT_EQ(p.options->screenshot, name);
+    }
+}
+
+}  // namespace
