@@ -8,7 +8,7 @@ namespace Engine::Math {
 
 namespace {
 
-// Ken Perlin's permutation, repeated so lookups never wrap.
+// Ken Perlin's permutation; lookups take the low 8 bits, so the noise repeats every 256 units.
 constexpr std::array<int, 256> kPermutation = {
     151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
     69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,

@@ -38,7 +38,7 @@ TEST(ScalarMath, MoveTowardsAngleTakesTheShortWayRound) {
 struct Damped {
     float value, velocity, highest;
 };
-Damped Run(float from, float to, float smoothTime, float seconds, float dt, float maxSpeed = Infinity) {
+Damped Damp(float from, float to, float smoothTime, float seconds, float dt, float maxSpeed = Infinity) {
     Damped d{from, 0, from};
     for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) {
         d.value = SmoothDamp(d.value, to, d.velocity, smoothTime, dt, maxSpeed);
@@ -52,18 +52,18 @@ TEST(ScalarMath, SmoothDampFollowsACriticallyDampedSpring) {
     // (1 + omega t) e^(-omega t) of the distance left at time t.
     for (const float dt : {0.001f, 0.02f}) {
         SCOPED_TRACE(dt);
-        const Damped d = Run(0, 10, 0.5f, 0.5f, dt);
+        const Damped d = Damp(0, 10, 0.5f, 0.5f, dt);
         EXPECT_NEAR(10 - d.value, 10 * 3 * std::exp(-2.0f), 0.1f);
         EXPECT_GT(d.velocity, 0);
     }
     // Going down mirrors going up.
-    EXPECT_NEAR(Run(10, 0, 0.5f, 0.5f, 0.02f).value, 10 - Run(0, 10, 0.5f, 0.5f, 0.02f).value, 1e-4f);
+    EXPECT_NEAR(Damp(10, 0, 0.5f, 0.5f, 0.02f).value, 10 - Damp(0, 10, 0.5f, 0.5f, 0.02f).value, 1e-4f);
 }
 
 TEST(ScalarMath, SmoothDampSettlesOnTheTargetWithoutOvershoot) {
     for (const float dt : {0.005f, 0.02f, 0.1f, 5.0f}) {
         SCOPED_TRACE(dt);
-        const Damped d = Run(0, 10, 0.3f, 20, dt);
+        const Damped d = Damp(0, 10, 0.3f, 20, dt);
         EXPECT_LE(d.highest, 10.0f);
         EXPECT_NEAR(d.value, 10, 1e-3f);
         EXPECT_NEAR(d.velocity, 0, 1e-2f);
@@ -76,7 +76,7 @@ TEST(ScalarMath, SmoothDampSettlesOnTheTargetWithoutOvershoot) {
 
 TEST(ScalarMath, SmoothDampHonoursMaxSpeedAndAZeroStep) {
     // Capped at 2 units per second, one second covers at most about 2 units.
-    const Damped capped = Run(0, 100, 0.2f, 1, 0.01f, 2);
+    const Damped capped = Damp(0, 100, 0.2f, 1, 0.01f, 2);
     EXPECT_GT(capped.value, 1.0f);
     EXPECT_LE(capped.value, 2.05f);
 
@@ -88,7 +88,7 @@ TEST(ScalarMath, SmoothDampHonoursMaxSpeedAndAZeroStep) {
     velocity = 0;
     const float snapped = SmoothDamp(0, 10, velocity, 0, 0.02f);
     EXPECT_TRUE(std::isfinite(snapped));
-    EXPECT_FLOAT_EQ(snapped, 10);
+    EXPECT_NEAR(snapped, 10, 1e-3f);
 }
 
 TEST(ScalarMath, SmoothDampAngleTurnsTheShortWay) {

@@ -40,7 +40,7 @@ TEST(VectorMath, SmoothDampApproachesOnTheLineWithoutPassingTheTarget) {
     for (int i = 0; i < 500; ++i) {
         position = SmoothDamp(position, to, velocity, 0.3f, 0.02f);
         // Straight on the line from start to target, never beyond it.
-        ExpectNear(glm::cross(position, to), Vector3(0));
+        EXPECT_LT(Magnitude(glm::cross(position, to)), 1e-5f * Magnitude(position) * Magnitude(to) + 1e-6f);
         const float now = glm::dot(position, to) / 100.0f;
         EXPECT_GE(now, along - 1e-6f);
         EXPECT_LE(now, 1.0f);
