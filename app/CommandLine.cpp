@@ -74,8 +74,8 @@ std::string Conflict(const Options& o, const CLI::App& cli) {
     if (o.shardCount > 1 && !o.seed)
         return "--shard needs --seed, so that every shard plays the same matches";
     if (!o.replay.empty()) {
-        for (const char* flag :
-             {"--record", "--role", "--matches", "--seed", "--fixed-dt", "--autoplay", "--demo"})
+        for (const char* flag : {"--record", "--role", "--matches", "--seed", "--fixed-dt", "--autoplay",
+                                 "--demo", "--frames", "--screenshot", "--jobs", "--shard", "--report"})
             if (cli.count(flag) > 0)
                 return std::string("--replay takes the run from the recording: no ") + flag;
     }
@@ -110,6 +110,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
              [&o](const std::string& text) { ReadShard(text, o); });
     cli.add_option("--merge-reports", o.mergeReports, "Combine the JSON reports of shards into --report")
         ->expected(1, std::numeric_limits<int>::max());
+    cli.add_option("--record", o.record, "Record the finger's input and the state of every frame to FILE");
+    cli.add_option("--replay", o.replay, "Play a recording back headless, checking every frame's state");
     try {
         cli.parse(argc, argv);
         if (const std::string conflict = Conflict(o, cli); !conflict.empty())

@@ -1,11 +1,17 @@
 #include <fmt/format.h>
+#include <stdlib.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "app/App.h"
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
+#include "app/Replay.h"
 #include "app/SceneButtons.h"
 #include "app/Sweep.h"
 #include "engine/core/Log.h"
@@ -44,6 +50,44 @@ void Prepare(const Options& options) {
         Engine::Random::InitFromEntropy();
     RegisterScenes();
 }
+
+// A replay plays in a folder of its own unless --data-dir names one, so that replaying a
+// recording never touches the player's progress.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallgrass-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("can't create a folder for the replay");
+        _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+int Replay(const Options& options) {
+    const Recording recording = Recording::Read(options.replay);
+    Options run = ReplayOptions(options, recording.header);
+    std::optional<ScratchFolder> scratch;
+    if (run.dataDir.empty()) run.dataDir = scratch.emplace().Path().string();
+    Prepare(run);
+    return RunReplay(run, recording);
+}
+
+// Presses for a replay of the built-in player's run: its clicks are in the recorded input, and
+// only a button that was not on screen was pressed without one.
+void PressUnlessShown(GameManager& manager, const std::string& button) {
+    if (FindShownButton(manager.GetScene(), button)) return;
+    Engine::Log::Warning("Autoplay: button '" + std::string(ButtonName(button)) + "' is not on screen");
+    PressButton(manager, button);
+}
 }  // namespace
 
 void SetCurrentOptions(const Options& options) {
@@ -62,7 +106,10 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
     auto& object = runtime.PersistentScene().CreateObject("Match Run");
     auto& supervisor = object.AddComponent<MatchSupervisor>();
     Supervisor().Reset(&supervisor);
-    if (options.autoplay) {
+    if (!options.replay.empty()) {
+        // The recording is the input source.
+        supervisor.Configure(options, options.autoplay ? &PressUnlessShown : &PressButton);
+    } else if (options.autoplay) {
         auto autoplay = std::make_shared<Autoplay>();
         auto input = std::make_shared<Engine::ScriptedInput>();
         input->SetDriver([autoplay](Engine::ScriptedInput& in, const Engine::InputState& state) {
@@ -81,9 +128,14 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
 int Run(const Options& options) {
     try {
         if (!options.mergeReports.empty()) return MergeReports(options);
-        Prepare(options);
-        if (IsSweep(options)) return RunSweep(options);
-        return options.headless ? RunHeadless(options) : RunWindowed(options);
+        if (!options.replay.empty()) return Replay(options);
+        Options run = options;
+        // A recorded run needs its seed, also when it is drawn from entropy.
+        if (!run.record.empty() && !run.seed)
+            run.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+        Prepare(run);
+        if (IsSweep(run)) return RunSweep(run);
+        return run.headless ? RunHeadless(run) : RunWindowed(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tallgrass: %s\n", e.what());
         return 1;
@@ -104,6 +156,8 @@ int RunHeadless(const Options& options) {
     Engine::Runtime runtime(settings);
     auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
     runtime.SetRenderPipeline(pipeline);
+    std::optional<RunRecorder> recorder;
+    if (!options.record.empty()) recorder.emplace(options.record, options);
     LoadStartScene(runtime, options);
     int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
@@ -111,16 +165,17 @@ int RunHeadless(const Options& options) {
         if (!options.screenshot.empty() && options.frames > 0)
             device->SetDrawToScreen(frames == options.frames - 1);
         runtime.Tick(options.fixedDt);
+        if (recorder) recorder->Frame(runtime, options.fixedDt);
         ++frames;
     }
-    bool failed = false;
+    bool failed = recorder && !recorder->Close();
     if (!options.screenshot.empty()) {
         // A run that ended before its last planned frame draws the final state once more.
         if (!device->DrawsToScreen()) {
             device->SetDrawToScreen(true);
             pipeline->RenderFrame(runtime);
         }
-        failed = !Engine::ScreenCapture::CaptureNow(options.screenshot);
+        failed = !Engine::ScreenCapture::CaptureNow(options.screenshot) || failed;
     }
     failed = failed || (CurrentMatchRun() && CurrentMatchRun()->Failed());
     const bool matchRun = CurrentMatchRun() != nullptr;

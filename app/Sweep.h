@@ -20,6 +20,10 @@ int RunSweep(const Options& options);
 // --merge-reports: combines shard reports into --report.
 int MergeReports(const Options& options);
 
+// The map rotation is class-wide and moves on at every load: loads the bare game scene until the
+// next load plays the map a run whose rotation count was `rotation` would play.
+void AlignMapRotation(const Options& options, int rotation);
+
 // Plays match `match` of a sweep from scene load to its end in a runtime of its own; nothing
 // when the match did not end.
 std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed);

@@ -35,25 +35,25 @@ struct HeadlessRuntime {
     Engine::Runtime runtime;
 };
 
-// The map rotation is class-wide and moves on at every load: match m plays map (m - 1) modulo
-// the map count, as in a run that played matches 1..m-1 before it.
-void AlignMapRotation(const Options& options, int match) {
+}  // namespace
+
+void AlignMapRotation(const Options& options, int rotation) {
     static const int maps = static_cast<int>(Maps::MapFiles().size());
     if (maps == 0) return;
     Options bare;
     bare.headless = true;
     bare.dataDir = options.dataDir;
-    for (int skip = 0; skip < maps && MapManager::ReloadCount() % maps != (match - 1) % maps; ++skip) {
+    for (int skip = 0; skip < maps && MapManager::ReloadCount() % maps != rotation % maps; ++skip) {
         SetCurrentOptions(bare);
         HeadlessRuntime headless(bare);
         headless.runtime.LoadScene(0);
         headless.runtime.Tick(options.fixedDt);
     }
 }
-}  // namespace
 
 std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed) {
-    AlignMapRotation(options, match);
+    // Match m plays map (m - 1) modulo the map count, as in a run that played matches 1..m-1 first.
+    AlignMapRotation(options, match - 1);
     Options one = options;
     one.matches = 1;
     SetCurrentOptions(one);

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
@@ -67,6 +69,8 @@ int RunWindowed(const Options& options) {
             return drawable;
         };
         geometry();
+        std::optional<RunRecorder> recorder;
+        if (!options.record.empty()) recorder.emplace(options.record, options);
         LoadStartScene(runtime, options);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -89,6 +93,7 @@ int RunWindowed(const Options& options) {
             last = now;
             const Engine::Vector2Int drawable = geometry();
             runtime.Tick(static_cast<float>(dt));
+            if (recorder) recorder->Frame(runtime, static_cast<float>(dt));
             ++frames;
             drawn = true;
             if (runtime.Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down) TakePhoto(runtime);
@@ -99,6 +104,7 @@ int RunWindowed(const Options& options) {
         // The screen still holds the last frame drawn.
         if (!options.screenshot.empty() && drawn && !Engine::ScreenCapture::CaptureNow(options.screenshot))
             status = 1;
+        if (recorder && !recorder->Close()) status = 1;
         runtime.Quit();
         std::printf("%s\n",
                     fmt::format("windowed: ran {} frames on {}", frames, device->Description()).c_str());

@@ -94,6 +94,11 @@ TEST(CommandLine, RefusesSweepAndReplayFlagsThatDoNotFit) {
         {{"--headless", "--matches", "2", "--jobs", "2", "--frames", "9"},
          "no --screenshot, --frames or --record"},
         {{"--merge-reports", "a.json"}, "needs --report"},
+        {{"--headless", "--matches", "2", "--jobs", "2", "--record", "r.rec"},
+         "no --screenshot, --frames or --record"},
+        {{"--replay", "r.rec", "--seed", "3"}, "--replay takes the run from the recording: no --seed"},
+        {{"--replay", "r.rec", "--matches", "3"}, "--replay takes the run from the recording: no --matches"},
+        {{"--record", "r.rec", "--demo", "grass"}, "--record records the game, not a demo"},
     };
     for (const auto& c : cases) {
         const Parsed p = Parse(c.args);

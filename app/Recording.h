@@ -1,0 +1,87 @@
+#pragma once
+// A recorded run, as --record writes it and --replay reads it: a header with what makes the run
+// the same run (seed, frame time, role, match count, the map it started on, the version that
+// wrote it), then one record per frame with the finger's and the keys' input of that frame and a
+// hash of the state the frame left behind.
+//
+// The file is JSON lines: the header first, then one object per frame holding only what changed
+// since the frame before, so an idle frame is a few bytes.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/math/Types.h"
+
+namespace App {
+
+// A recording that can't be read or written. The message names the file, the line and the field.
+class RecordingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct RecordingHeader {
+    std::string version;  // of the game that recorded it
+    uint64_t seed = 0;
+    float fixedDt = 1.0f / 60.0f;  // the frame time of frames that do not give their own
+    std::string role;              // --role of the run, or empty
+    int matches = 0;               // --matches of the run, or 0
+    bool autoplay = false;         // the built-in player drove the finger (its clicks are in the input)
+    int mapRotation = 0;           // the map rotation's count when the run started
+    Engine::Vector2Int screen{540, 960};
+};
+
+// The input the game read in one frame, as a snapshot: what a frame changed is worked out when
+// it is written.
+struct FrameInput {
+    Engine::ButtonState pointer;
+    Engine::Vector2 pointerPosition{0};
+    Engine::Vector2 scrollDelta{0};
+    std::array<Engine::ButtonState, static_cast<size_t>(Engine::KeyCode::Count)> keys{};
+
+    static FrameInput Of(const Engine::InputState& state);
+    // Writes this frame's input into the state the game reads.
+    void ApplyTo(Engine::InputState& state) const;
+    bool operator==(const FrameInput& other) const;
+};
+
+struct RecordedFrame {
+    float deltaTime = 0;
+    Engine::Vector2Int screen{0, 0};
+    FrameInput input;
+    uint64_t hash = 0;
+};
+
+struct Recording {
+    RecordingHeader header;
+    std::vector<RecordedFrame> frames;
+
+    // Reads and checks a whole recording (RecordingError naming the file, line and field).
+    static Recording Read(const std::filesystem::path& file);
+};
+
+// Writes a recording as the run goes, one line per frame.
+class RecordingWriter {
+public:
+    // RecordingError when the file can't be created.
+    RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header);
+    void Write(const RecordedFrame& frame);
+    // Flushes and closes; false (with a logged error) when anything could not be written.
+    bool Close();
+
+private:
+    std::filesystem::path _file;
+    std::ofstream _out;
+    RecordingHeader _header;
+    std::optional<RecordedFrame> _last;
+    int64_t _frames = 0;
+};
+
+}  // namespace App
