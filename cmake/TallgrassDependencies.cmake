@@ -14,5 +14,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 include(TallgrassRecast)
+if(NOT TARGET Recast::Recast)
+  message(FATAL_ERROR "Recast/Detour not found (Recast.h, libRecast, libDetour, libDetourCrowd)")
+endif()
 
 find_file(TALLGRASS_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)

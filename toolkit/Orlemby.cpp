@@ -1,7 +1,9 @@
 #include "toolkit/Orlemby.h"
 
+#include "toolkit/OrlembyVersion.h"
+
 namespace Orlemby {
 const char* Version() {
-    return "0.1.0";
+    return ORLEMBY_VERSION;
 }
 }  // namespace Orlemby

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
@@ -70,9 +71,7 @@ struct GlDevice::Program {
 };
 
 std::filesystem::path GlDevice::DefaultShaderFolder() {
-    if (const char* assets = std::getenv("TALLGRASS_ASSETS"); assets && *assets)
-        return std::filesystem::path(assets) / "shaders";
-    return std::filesystem::path(TALLGRASS_ASSETS_DIR) / "shaders";
+    return AssetFolder::Root() / "shaders";
 }
 
 GlDevice::GlDevice(std::filesystem::path shaderFolder) : _folder(std::move(shaderFolder)) {

@@ -7,13 +7,13 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
 
 std::filesystem::path Resources::Root() {
-    if (const char* assets = std::getenv("TALLGRASS_ASSETS"); assets && *assets) return assets;
-    return TALLGRASS_ASSETS_DIR;
+    return AssetFolder::Root();
 }
 
 std::filesystem::path Resources::FileOf(std::string_view path, std::string_view extension) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }  // namespace
 
 Font& Font::Default() {
-    static Font font(TALLGRASS_FONT);
+    static Font font(AssetFolder::FontFile());
     return font;
 }
 

@@ -8,7 +8,9 @@
 #include <cfloat>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
 #include "engine/ui/Gui.h"
@@ -21,17 +23,18 @@ constexpr float AtlasPixels = 64.0f;
 }  // namespace
 
 ImGuiPass::ImGuiPass(Window& window) : _window(window) {
-    if (!std::filesystem::exists(TALLGRASS_FONT))
-        throw std::runtime_error(fmt::format("Missing font file {}", TALLGRASS_FONT));
+    const std::string fontFile = AssetFolder::FontFile().string();
+    if (!std::filesystem::exists(fontFile))
+        throw std::runtime_error(fmt::format("Missing font file {}", fontFile));
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFont* font =
-        io.Fonts->AddFontFromFileTTF(TALLGRASS_FONT, AtlasPixels, nullptr, io.Fonts->GetGlyphRangesDefault());
+    ImFont* font = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), AtlasPixels, nullptr,
+                                                io.Fonts->GetGlyphRangesDefault());
     if (!font) {
         ImGui::DestroyContext();
-        throw std::runtime_error(fmt::format("Can't load the font file {}", TALLGRASS_FONT));
+        throw std::runtime_error(fmt::format("Can't load the font file {}", fontFile));
     }
     _font = font;
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());

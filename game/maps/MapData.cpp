@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/math/Math.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/JsonReader.h"
 
 namespace Maps {
@@ -249,8 +250,7 @@ MapData LoadMap(const std::filesystem::path& file) {
 }
 
 std::filesystem::path AssetsFolder() {
-    if (const char* env = std::getenv("TALLGRASS_ASSETS"); env && *env) return env;
-    return TALLGRASS_ASSETS_DIR;
+    return Engine::AssetFolder::Root();
 }
 
 std::vector<std::filesystem::path> MapFiles() {

@@ -67,7 +67,8 @@ inline constexpr int kBotHiders = 5;
 MapData LoadMap(const std::filesystem::path& file);
 MapData ParseMap(std::string_view json, const std::filesystem::path& file);
 
-// The assets folder: $TALLGRASS_ASSETS when set, else the source tree's assets/.
+// The assets folder (Engine::AssetFolder::Root: $TALLGRASS_ASSETS, the installed share folder,
+// or the source tree).
 std::filesystem::path AssetsFolder();
 // Every assets/maps/*.json, sorted by file name.
 std::vector<std::filesystem::path> MapFiles();

@@ -1,0 +1,71 @@
+#include "engine/platform/AssetFolder.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+// Both are relative paths set by the build: from the installed executable's folder to the
+// installed share folder, and from the build tree's root to the source tree's assets/.
+#ifndef TALLGRASS_INSTALLED_ASSETS
+#define TALLGRASS_INSTALLED_ASSETS "../share/tallgrass"
+#endif
+#ifndef TALLGRASS_SOURCE_ASSETS
+#define TALLGRASS_SOURCE_ASSETS "../../assets"
+#endif
+
+namespace Engine {
+
+namespace {
+constexpr const char* FontName = "DejaVuSans.ttf";
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::filesystem::path RunningExecutable() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+}  // namespace
+
+std::filesystem::path AssetFolder::Find(const char* environment, const std::filesystem::path& executable) {
+    if (environment && *environment) return environment;
+    const std::filesystem::path folder = executable.parent_path();
+    const std::filesystem::path installed = (folder / TALLGRASS_INSTALLED_ASSETS).lexically_normal();
+    if (IsFolder(installed)) return installed;
+    // Executables of a build tree sit one or more folders below its root (app/, tests/, bench/).
+    for (std::filesystem::path up = folder; !up.empty(); up = up.parent_path()) {
+        const std::filesystem::path source = (up / TALLGRASS_SOURCE_ASSETS).lexically_normal();
+        if (IsFolder(source / "shaders")) return source;
+        if (up == up.root_path() || up == up.parent_path()) break;
+    }
+    return installed;
+}
+
+std::filesystem::path AssetFolder::Root() {
+    return Find(std::getenv("TALLGRASS_ASSETS"), RunningExecutable());
+}
+
+std::filesystem::path AssetFolder::FontFile() {
+    const std::filesystem::path bundled = Root() / "fonts" / FontName;
+    if (IsFile(bundled)) return bundled;
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::istringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
+    for (std::string dir; std::getline(list, dir, ':');) {
+        if (dir.empty()) continue;
+        const std::filesystem::path system =
+            std::filesystem::path(dir) / "fonts" / "truetype" / "dejavu" / FontName;
+        if (IsFile(system)) return system;
+    }
+    return bundled;
+}
+
+}  // namespace Engine
