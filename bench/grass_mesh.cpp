@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "bench/Ratio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -26,17 +27,21 @@ GrassBladeSettings Million() {
     return s;
 }
 
+// Builds into the same arrays every time, as a rebuilt field would. Arg: threads (0: the
+// builder's own choice).
 void BM_GenerateMillionBlades(benchmark::State& state) {
     Engine::Random::InitState(1);
+    const auto threads = static_cast<unsigned>(state.range(0));
     GrassBlades blades;
+    BuildGrassBlades(Million(), blades, threads);
     for (auto _ : state) {
-        BuildGrassBlades(Million(), blades);
+        BuildGrassBlades(Million(), blades, threads);
         benchmark::DoNotOptimize(blades.vertices.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
-BENCHMARK(BM_GenerateMillionBlades)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateMillionBlades)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemsetMillionBlades(benchmark::State& state) {
     GrassBlades blades;
@@ -51,7 +56,7 @@ void BM_MemsetMillionBlades(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
-BENCHMARK(BM_MemsetMillionBlades)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemsetMillionBlades)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The headless run's set-up: the software device draws the mask, not the screen.
 std::unique_ptr<Engine::Runtime> HeadlessRuntime() {
@@ -85,4 +90,10 @@ BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+        return std::vector<Bench::Ratio>{
+            {"grass_mesh/memset",
+             m.At("BM_GenerateMillionBlades/0/real_time") / m.At("BM_MemsetMillionBlades/real_time"), 2.0}};
+    });
+}

@@ -42,9 +42,14 @@ public:
     }
 
     // Uniform in 0..1, both ends included: 24 random bits over 2^24 - 1.
-    float Value() {
+    float Value() { return ValueOf(Bits24()); }
+
+    // The 24 bits behind one Value(), and the value they make: for code that takes many draws
+    // first and turns them into numbers later, in one loop.
+    uint32_t Bits24() { return static_cast<uint32_t>((*this)() >> 40); }
+    static float ValueOf(uint32_t bits24) {
         constexpr double kScale = 1.0 / 16777215.0;
-        return static_cast<float>(static_cast<double>((*this)() >> 40) * kScale);
+        return static_cast<float>(static_cast<double>(bits24) * kScale);
     }
 
     // Uniform in min..max, both ends included; returns min when max < min.
@@ -65,8 +70,9 @@ public:
 
     // Uniform inside the unit ball, from exactly three draws (height, turn, radius cubed).
     Vector3 InsideUnitSphere() {
-        const Vector3 direction = OnUnitSphere();
-        return direction * CubeRoot(Value());
+        const float height = Value();
+        const float turn = Value();
+        return InsideUnitSphereFrom(height, turn, Value());
     }
 
     // Uniform inside the unit disc, from exactly two draws (turn, radius squared).
@@ -78,11 +84,21 @@ public:
     // Uniform on the unit sphere, from exactly two draws: a uniform height gives a uniform
     // sphere (Archimedes), the turn places it around the axis.
     Vector3 OnUnitSphere() {
-        const float z = 2.0f * Value() - 1.0f;
+        const float height = Value();
+        return OnUnitSphereFrom(height, Value());
+    }
+
+    // The shapes from their draws (each uniform in 0..1), for code that takes the draws of many
+    // shapes first and then shapes them all in one loop.
+    static Vector3 OnUnitSphereFrom(float height, float turn) {
+        const float z = 2.0f * height - 1.0f;
         const float squared = 1.0f - z * z;
-        const float ring = std::sqrt(squared > 0.0f ? squared : 0.0f);
-        const Vector2 around = UnitCircleAt(Value());
+        const float ring = std::sqrt(KeepIf(squared > 0.0f, squared));
+        const Vector2 around = UnitCircleAt(turn);
         return {ring * around.x, ring * around.y, z};
+    }
+    static Vector3 InsideUnitSphereFrom(float height, float turn, float radiusCubed) {
+        return OnUnitSphereFrom(height, turn) * CubeRoot(radiusCubed);
     }
 
     // (cos 2πt, sin 2πt) for t in 0..1, within 1e-7 of the library's: a polynomial on one
@@ -101,24 +117,34 @@ public:
             x2 * (-0.5f + x2 * (1.0f / 24 +
                                 x2 * (-1.0f / 720 + x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 +
                                                                                x2 * (1.0f / 479001600))))));
-        const bool odd = (quadrant & 1) != 0;
-        const float sign = (quadrant & 2) != 0 ? -1.0f : 1.0f;
-        return {sign * (odd ? -sine : cosine), sign * (odd ? cosine : sine)};
+        // Odd quadrants give (-sine, cosine), the upper two negate the pair. Picked and negated
+        // on the bits, so that a loop of these has no branch and vectorises.
+        const uint32_t odd = 0u - static_cast<uint32_t>(quadrant & 1);
+        const uint32_t negate = static_cast<uint32_t>(quadrant & 2) << 30;
+        const uint32_t s = std::bit_cast<uint32_t>(sine);
+        const uint32_t c = std::bit_cast<uint32_t>(cosine);
+        const uint32_t cx = ((s ^ 0x80000000u) & odd) | (c & ~odd);
+        const uint32_t cy = (c & odd) | (s & ~odd);
+        return {std::bit_cast<float>(cx ^ negate), std::bit_cast<float>(cy ^ negate)};
     }
 
     // The cube root of x in 0..1, within a few float steps of the library's: a first guess from
     // the exponent bits, then two Halley steps.
     static float CubeRoot(float x) {
-        if (!(x > 0.0f)) return 0.0f;
         float y = std::bit_cast<float>(std::bit_cast<uint32_t>(x) / 3 + 709921077u);
         for (int i = 0; i < 2; ++i) {
             const float y3 = y * y * y;
             y *= (y3 + 2.0f * x) / (2.0f * y3 + x);
         }
-        return y;
+        return KeepIf(x > 0.0f, y);
     }
 
 private:
+    // value when keep, else +0; on the bits, without a branch.
+    static float KeepIf(bool keep, float value) {
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(value) & (0u - static_cast<uint32_t>(keep)));
+    }
+
     static uint64_t SplitMix(uint64_t& state) {
         uint64_t z = (state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -20,8 +20,13 @@ struct GrassBlades {
     std::vector<uint32_t> indices;          // 6 per blade: (4b, 4b+1, 4b+2), (4b+2, 4b+1, 4b+3)
 };
 
-// Builds the field. Random draws, in order: per blade the tip offset then the scale, then the
-// step along the row; per row of blades the step down the cell. Negative counts build nothing.
+// Builds the field. One number drawn from the shared generator seeds the field; each row of
+// cells then draws from its own stream of that seed, so rows can be built in parallel and the
+// same seed gives the same mesh whatever the number of threads. Within a row, in order: per
+// blade the tip offset then the scale, then the step along the row; per row of blades the step
+// down the cell. Negative counts build nothing and draw nothing.
 GrassBlades BuildGrassBlades(const GrassBladeSettings& settings);
-// Same, into existing arrays (reused capacity); for the benchmark and repeated builds.
-void BuildGrassBlades(const GrassBladeSettings& settings, GrassBlades& out);
+// Same, into existing arrays: arrays that already have the field's sizes are overwritten in
+// place, never cleared first. The rows are shared out among `threads` threads (at most one
+// per row; 0: as many as the machine and the size of the field suit).
+void BuildGrassBlades(const GrassBladeSettings& settings, GrassBlades& out, unsigned threads = 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
 #include "game/grass/GrassBlades.h"
 
 namespace {
@@ -51,31 +52,78 @@ TEST(GrassBladesTest, OneBladePerSideStandsOnCellCornersWithFlatTipsWhenOffsetIs
     }
 }
 
-// The layout of a tiny field pinned to the exact order of the random draws.
-TEST(GrassBladesTest, DrawOrderOfATinyField) {
-    GrassBladeSettings s;
-    s.width = 1;
-    s.length = 1;
-    s.bladesPerUnitSide = 2;
-    Engine::Random::InitState(11);
-    const GrassBlades g = BuildGrassBlades(s);
-
-    Engine::Random::InitState(11);
-    using Engine::Random;
-    std::vector<Vector3> expected;
-    float z = 0;
-    for (int row = 0; row < 2; ++row) {
-        float x = 0;
-        for (int col = 0; col < 2; ++col) {
-            const Vector3 u = Random::InsideUnitSphere();
-            const float r = 0.25f * Random::Range(0.8f, 1.1f);
-            expected.insert(expected.end(),
-                            {{x - r, 0, z}, {x + u.x, 1 + u.y, z + u.z}, {x, 0, z + r}, {x + r, 0, z}});
-            x = x + 0.5f + Random::Range(-0.1f, 0.1f);
+// The field as the plain loops of the layout make it, one draw after another: one number from
+// the shared generator seeds the field, and each cell row draws from its own stream of it.
+std::vector<Vector3> ReferenceField(const GrassBladeSettings& s, uint64_t seed) {
+    Engine::Random::InitState(seed);
+    const uint64_t fieldSeed = Engine::Random::Generator()();
+    const float step = 1.0f / static_cast<float>(s.bladesPerUnitSide);
+    const float t = s.grassTopRandomOffset;
+    std::vector<Vector3> out;
+    for (int i = 0; i < s.length; ++i) {
+        Engine::RandomStream random(fieldSeed, static_cast<uint64_t>(i));
+        for (int c = 0; c < s.width; ++c) {
+            float z = static_cast<float>(i);
+            for (int row = 0; row < s.bladesPerUnitSide; ++row) {
+                float x = static_cast<float>(c);
+                for (int col = 0; col < s.bladesPerUnitSide; ++col) {
+                    const Vector3 u = random.InsideUnitSphere();
+                    const float r = s.bladeRadius * random.Range(0.8f, 1.1f);
+                    out.insert(out.end(), {{x - r, 0, z},
+                                           {x + u.x * t, s.bladeHeight + u.y * t, z + u.z * t},
+                                           {x, 0, z + r},
+                                           {x + r, 0, z}});
+                    x = x + step + random.Range(-0.1f, 0.1f);
+                }
+                z = z + step + random.Range(-0.1f, 0.1f);
+            }
         }
-        z = z + 0.5f + Random::Range(-0.1f, 0.1f);
     }
-    EXPECT_EQ(g.vertices, expected);
+    return out;
+}
+
+// The builder takes its draws in batches and shapes them in vectorised loops; the mesh must be
+// the reference's to the bit, including fields whose blade rows straddle the batches.
+TEST(GrassBladesTest, SameMeshAsTheDrawByDrawLayout) {
+    struct Case {
+        int width, length, perSide;
+        float radius, offset;
+    };
+    for (const Case c : {Case{1, 1, 2, 0.25f, 1}, Case{7, 3, 5, 0.25f, 1}, Case{100, 2, 1, 0.3f, 0.5f},
+                         Case{3, 4, 9, 0.1f, 2}}) {
+        GrassBladeSettings s;
+        s.width = c.width;
+        s.length = c.length;
+        s.bladesPerUnitSide = c.perSide;
+        s.bladeRadius = c.radius;
+        s.grassTopRandomOffset = c.offset;
+        const std::vector<Vector3> expected = ReferenceField(s, 11);
+        Engine::Random::InitState(11);
+        const GrassBlades g = BuildGrassBlades(s);
+        EXPECT_EQ(g.vertices, expected) << c.width << "x" << c.length << " by " << c.perSide;
+    }
+}
+
+// Rows are shared out among threads; the mesh must not depend on how. A field large enough to
+// be split, built over and over into the same arrays (which are then not cleared first).
+TEST(GrassBladesTest, SameSeedGivesTheSameMeshWhateverTheThreadCount) {
+    GrassBladeSettings s;
+    s.width = 61;
+    s.length = 37;
+    s.bladesPerUnitSide = 4;
+    Engine::Random::InitState(5);
+    GrassBlades reference;
+    BuildGrassBlades(s, reference, 1);
+    GrassBlades reused;
+    for (unsigned threads : {2u, 3u, 7u, 64u, 0u}) {
+        Engine::Random::InitState(5);
+        BuildGrassBlades(s, reused, threads);
+        ASSERT_EQ(reused.vertices, reference.vertices) << threads << " threads";
+        ASSERT_EQ(reused.indices, reference.indices) << threads << " threads";
+    }
+    Engine::Random::InitState(6);
+    BuildGrassBlades(s, reused, 3);
+    EXPECT_NE(reused.vertices, reference.vertices);
 }
 
 TEST(GrassBladesTest, EmptyAndOversizedFields) {
