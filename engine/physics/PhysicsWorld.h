@@ -12,6 +12,7 @@
 //     RaycastHit hit;
 //     if (world.Raycast(origin, Vectors::Down, hit, 10.0f)) ...
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
+class btVector3;
 
 namespace Engine {
 
@@ -96,15 +99,38 @@ public:
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
-    struct Impl;
-    void BuildBody(RigidBody& body);
-    void BuildCollider(Collider& collider);
+    struct Impl;  // the Bullet world and the pair bookkeeping (BulletWorld.h)
+
+    // Registration and the step (PhysicsWorld.cpp).
     void DetachFromBody(Collider& collider);
     void PushBodies(float dt);
-    void UpdateFriction();
+    static void FollowMovedTransform(RigidBody& body);
+    static void ApplyMove(RigidBody& body, float dt);
+    static void ApplyForces(RigidBody& body, float dt);
+    void PlaceStandalone(Collider& collider);
     void PullBodies();
+
+    // Bullet objects from colliders and bodies (BodyBuilding.cpp).
+    void BuildCollider(Collider& collider);
+    void TearDownCollider(Collider& collider);
+    void BuildStandalone(Collider& collider, RigidBody* body);
+    void BuildBody(RigidBody& body);
+    static btCollisionShape* BodyShape(RigidBody& body);
+    static void CreateBulletBody(RigidBody& body, float mass, btCollisionShape* shape,
+                                 const btVector3& inertia);
+    static void ApplyBodySettings(RigidBody& body);
+    void AddBodyToWorld(RigidBody& body);
+
+    // Friction of contacts that started or stopped sliding (MaterialCombining.cpp).
+    void UpdateFriction();
+
+    // Contact and trigger hooks after the step (ContactReporting.cpp).
     void SendContacts();
+    size_t GatherTouching();
+    size_t MergeCompoundPairs(size_t count);
+    void DeliverContact(size_t index, bool stay);
     void SendTriggers();
+    void GatherTriggerOverlaps();
 
     Scene& _scene;
     std::unique_ptr<Impl> _impl;
