@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 TALLGRASS := build/default/app/tallgrass
 
-.PHONY: setup configure build run test asan bench clean
+.PHONY: setup configure build run test asan soak bench clean
 
 setup:
 	@bash scripts/setup
@@ -29,6 +29,15 @@ asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
+
+# Long headless runs of the built-in player under the sanitizers; see scripts/soak.
+MATCHES ?= 1000
+SOAK_SECONDS ?= 0
+SOAK_JOBS ?= 0
+soak: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target tallgrass
+	@bash scripts/soak $(MATCHES) $(SOAK_SECONDS) $(SOAK_JOBS)
 
 bench: setup
 	@cmake --preset release >/dev/null

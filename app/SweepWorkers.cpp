@@ -22,6 +22,10 @@
 #include "app/Sweep.h"
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace App {
 
 namespace {
@@ -79,6 +83,10 @@ bool WriteAll(int fd, const std::string& text) {
         std::fprintf(stderr, "tallgrass: %s\n", e.what());
         status = 1;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // _exit skips the leak check a sanitizer build makes at exit: a soak wants the workers' too.
+    if (__lsan_do_recoverable_leak_check() != 0) status = 1;
+#endif
     std::fflush(nullptr);
     ::_exit(status);
 }
