@@ -26,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SoftwareDevice.h"
+#include "game/Settings.h"
 
 namespace App {
 
@@ -44,6 +45,7 @@ void Prepare(const Options& options) {
     SetCurrentOptions(options);
     if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
     Engine::Prefs::Reload();
+    Settings::ApplyAtLaunch();
     if (options.seed)
         Engine::Random::InitState(*options.seed);
     else

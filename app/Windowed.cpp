@@ -20,6 +20,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/ImGuiPass.h"
 #include "game/ScreenshotHandler.h"
+#include "game/Settings.h"
 
 namespace App {
 
@@ -68,6 +69,7 @@ int RunWindowed(const Options& options) {
             input->SetGeometry(window->Size(), drawable);
             return drawable;
         };
+        if (Settings::Fullscreen() != window->IsFullscreen()) window->ToggleFullscreen();
         geometry();
         std::optional<RunRecorder> recorder;
         if (!options.record.empty()) recorder.emplace(options.record, options);
@@ -91,6 +93,8 @@ int RunWindowed(const Options& options) {
             const auto now = Clock::now();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), MaxFrameSeconds);
             last = now;
+            if (window->IsFullscreen() != Settings::Fullscreen())
+                Settings::SetFullscreen(window->IsFullscreen());
             const Engine::Vector2Int drawable = geometry();
             runtime.Tick(static_cast<float>(dt));
             if (recorder) recorder->Frame(runtime, static_cast<float>(dt));

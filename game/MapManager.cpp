@@ -1,8 +1,10 @@
 #include "game/MapManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/platform/Analytics.h"
+#include "game/Settings.h"
 
 namespace {
 int& ReloadCounter() {
@@ -13,6 +15,11 @@ int& ReloadCounter() {
 
 int MapManager::ReloadCount() {
     return ReloadCounter();
+}
+
+void MapManager::SetReloadCount(int count) {
+    // Bounded so that counting on from a stored value can never overflow.
+    ReloadCounter() = std::clamp(count, 0, 1 << 30);
 }
 
 Engine::SceneObject* MapManager::ActiveMap() const {
@@ -35,5 +42,6 @@ void MapManager::FirstFrame() {
     _activeMapIndex = count % static_cast<int>(_maps.size());
     _maps[static_cast<size_t>(_activeMapIndex)]->SetActive(true);
     count += 1;
+    Settings::SetMapRotation(count);
     Engine::Analytics::SetContext("map", std::to_string(_activeMapIndex));
 }

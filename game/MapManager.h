@@ -9,8 +9,10 @@
 
 class MapManager : public Engine::Component {
 public:
-    // Starts of a map manager since the application started; class-wide, kept across reloads.
+    // Starts of a map manager so far; class-wide, kept across reloads. Each start saves it in
+    // the settings, and a launch sets it from there, so the rotation goes on across launches.
     static int ReloadCount();
+    static void SetReloadCount(int count);
     // Index in _maps of the map shown by this load; -1 before FirstFrame.
     int ActiveMapIndex() const { return _activeMapIndex; }
     Engine::SceneObject* ActiveMap() const;

@@ -18,6 +18,7 @@
 #include "game/Hider.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
+#include "game/Settings.h"
 #include "game/VelocityAnimator.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/HiderTrail.h"
@@ -77,15 +78,15 @@ void ArrowSprite::LateFrame() {
         Arrows()[static_cast<size_t>((index % kArrowDirections + kArrowDirections) % kArrowDirections)]);
 }
 
-void ToggleOnKey::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_target", _target);
-    v.Field("_key", _key);
+void FrameRateToggle::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_display", _display);
 }
 
-void ToggleOnKey::Frame() {
-    Engine::Component* target = _target.Get();
-    if (target && Engine::Input::GetKeyDown(static_cast<Engine::KeyCode>(_key)))
-        target->SetEnabled(!target->IsEnabled());
+void FrameRateToggle::Frame() {
+    auto* display = _display.Get();
+    if (!display || !Engine::Input::GetKeyDown(Engine::KeyCode::F3)) return;
+    display->SetEnabled(!display->IsEnabled());
+    Settings::SetShowFrameRate(display->IsEnabled());
 }
 
 namespace Presentation {
@@ -143,10 +144,10 @@ OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {
     auto& o = scene.CreateObject("Frame Rate");
     auto& fps = o.AddComponent<Orlemby::DebugUtilities::FpsDisplay>();
-    Apply(fps, {{"_textColor", Engine::Vector4(1, 1, 1, 1)}});
+    Apply(fps, {{"_textColor", Engine::Vector4(1, 1, 1, 1)},
+                {"_backgroundColor", Engine::Vector4(0, 0, 0, 0.55f)}});
     fps.SetEnabled(shown);
-    Apply(o.AddComponent<ToggleOnKey>(),
-          {{"_target", static_cast<Object*>(&fps)}, {"_key", static_cast<int>(Engine::KeyCode::F3)}});
+    Apply(o.AddComponent<FrameRateToggle>(), {{"_display", static_cast<Object*>(&fps)}});
     return fps;
 }
 

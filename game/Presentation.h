@@ -36,7 +36,8 @@ HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
                                             const std::vector<Hider*>& bots);
 
-// The frame-rate label along the top of the screen; F3 shows and hides it.
+// The frame-rate label along the top of the screen, on a backing; F3 shows and hides it, and the
+// choice is kept in the settings, so it holds across reloads and launches.
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown);
 
 }  // namespace Presentation
@@ -49,8 +50,8 @@ protected:
     void LateFrame() override;
 };
 
-// Switches one component on and off with a key.
-class ToggleOnKey : public Engine::Component {
+// F3: shows or hides the frame-rate label and keeps the choice in the settings.
+class FrameRateToggle : public Engine::Component {
 public:
     void VisitFields(Engine::FieldVisitor& v) override;
 
@@ -58,6 +59,5 @@ protected:
     void Frame() override;
 
 private:
-    Engine::Ref<Engine::Component> _target;
-    int _key = 0;  // an Engine::KeyCode
+    Engine::Ref<Orlemby::DebugUtilities::FpsDisplay> _display;
 };

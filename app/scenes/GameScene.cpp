@@ -25,6 +25,7 @@
 #include "game/MapManager.h"
 #include "game/Presentation.h"
 #include "game/Seeker.h"
+#include "game/Settings.h"
 #include "game/sound/SoundEffects.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/miscellaneous/Follow.h"
@@ -89,7 +90,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));
     bots.push_back(cast.replacement);
     Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
-    Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps);
+    Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps || Settings::ShowFrameRate());
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),

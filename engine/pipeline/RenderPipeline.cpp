@@ -142,6 +142,10 @@ void RenderPipeline::DrawGuiLabels(GraphicsDevice& device) {
     const float height = static_cast<float>(Screen::Height());
     for (const GuiLabel& l : labels) {
         // GUI rectangles start at the top left.
+        if (l.style.background.a > 0) {
+            const Rect b = Gui::BackingRect(l);
+            device.DrawRect({b.x, height - b.y - b.height, b.width, b.height}, l.style.background);
+        }
         const Rect r{l.rect.x, height - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
         Font::Default().Draw(device, l.text, static_cast<float>(l.style.fontSize), r, l.style.alignment,
                              l.style.textColor);

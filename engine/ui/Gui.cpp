@@ -1,5 +1,7 @@
 #include "engine/ui/Gui.h"
 
+#include "engine/ui/Font.h"
+
 namespace Engine {
 
 namespace {
@@ -17,6 +19,24 @@ void Gui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
     GuiState& s = State();
     if (!s.inPass || text.empty()) return;
     s.labels.push_back({rect, std::string(text), style});
+}
+
+Rect Gui::TextRect(const GuiLabel& label) {
+    const Vector2 extent = Font::Default().Measure(label.text, static_cast<float>(label.style.fontSize));
+    const int a = static_cast<int>(label.style.alignment);
+    const int column = a % 3, row = a / 3;  // row 0 upper: the top of a top-left rectangle
+    float x = label.rect.x, y = label.rect.y;
+    if (column == 1) x += (label.rect.width - extent.x) * 0.5f;
+    if (column == 2) x += label.rect.width - extent.x;
+    if (row == 1) y += (label.rect.height - extent.y) * 0.5f;
+    if (row == 2) y += label.rect.height - extent.y;
+    return {x, y, extent.x, extent.y};
+}
+
+Rect Gui::BackingRect(const GuiLabel& label) {
+    const Rect text = TextRect(label);
+    const float margin = static_cast<float>(label.style.fontSize) * 0.25f;
+    return {text.x - margin, text.y - margin, text.width + 2 * margin, text.height + 2 * margin};
 }
 
 void Gui::BeginPass() {

@@ -15,6 +15,9 @@ struct GuiStyle {
     int fontSize = 16;  // pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     Color textColor = Colors::Black;
+    // Drawn behind the text (its measured extent plus a margin) so it reads on any ground;
+    // fully transparent (the default) draws none.
+    Color background{0, 0, 0, 0};
 };
 
 struct GuiLabel {
@@ -28,6 +31,11 @@ public:
     // A label in a pixel rectangle; empty text draws nothing. Outside the GUI pass it is ignored.
     static void Label(Rect rect, std::string_view text, const GuiStyle& style);
     static void Label(Rect rect, std::string_view text) { Label(rect, text, GuiStyle{}); }
+
+    // Where the label's text lands, top-left origin, in pixels (measured with the default font).
+    static Rect TextRect(const GuiLabel& label);
+    // The backing behind the text: TextRect grown by a margin of a quarter of the font size.
+    static Rect BackingRect(const GuiLabel& label);
 
     // The GUI pass (the render pipeline runs it around Runtime::InvokeDrawGui).
     static void BeginPass();

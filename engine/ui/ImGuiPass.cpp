@@ -72,6 +72,11 @@ void ImGuiPass::Present(GlDevice& device) {
         if (column == 2) x += label.rect.width - extent.x;
         if (row == 1) y += (label.rect.height - extent.y) * 0.5f;
         if (row == 2) y += label.rect.height - extent.y;
+        if (const Color b = label.style.background; b.a > 0) {
+            const float m = size * 0.25f;
+            draw->AddRectFilled(ImVec2(x - m, y - m), ImVec2(x + extent.x + m, y + extent.y + m),
+                                ImGui::ColorConvertFloat4ToU32(ImVec4(b.r, b.g, b.b, b.a)), m);
+        }
         const Color c = label.style.textColor;
         draw->AddText(font, size, ImVec2(x, y), ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
                       label.text.c_str());

@@ -6,6 +6,7 @@ void LabelGUI::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_fontSize", _fontSize);
     v.Field("_textColor", _textColor);
     v.Field("_textAnchor", _textAnchor);
+    v.Field("_backgroundColor", _backgroundColor);
 }
 
 void LabelGUI::Created() {
@@ -16,6 +17,7 @@ void LabelGUI::Created() {
     _style.alignment = _textAnchor;
     _style.fontSize = static_cast<int>(_fontSize * static_cast<float>(height));
     _style.textColor = _textColor;
+    _style.background = _backgroundColor;
 }
 
 void LabelGUI::DrawGui() {

@@ -28,6 +28,7 @@ private:
     float _fontSize = 0.035f;  // share of the screen height
     Engine::Color _textColor = Engine::Colors::Black;
     Engine::TextAnchor _textAnchor = Engine::TextAnchor::UpperLeft;
+    Engine::Color _backgroundColor{0, 0, 0, 0};  // behind the text; transparent: none
     Engine::Rect _rect{};
     Engine::GuiStyle _style;
 };
