@@ -57,6 +57,7 @@ void GameManager::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_defeatMessage", _defeatMessage);
     v.Field("_currentLevel", _currentLevel);
     v.Field("_hidersLeft", _hidersLeft);
+    v.Field("_levelReached", _levelReached);
 }
 
 int GameManager::CaughtCount() const {
@@ -121,6 +122,12 @@ void GameManager::FirstFrame() {
     Write(_currentLevel.Get(), fmt::format("Level {0}", Engine::Prefs::GetInt(_levelKey, 1)));
 }
 
+void GameManager::ShowLevel() {
+    const int level = Engine::Prefs::GetInt(_levelKey, 1);
+    Write(_currentLevel.Get(), fmt::format("Level {0}", level));
+    Write(_levelReached.Get(), fmt::format(kLevelReachedFormat, level));
+}
+
 void GameManager::Frame() {
     if (_alreadyGameOver) return;
     if (!_playingAsSeeker && _playerHider && _playerHider->Caught()) EndMatch(false, "You have been caught");
@@ -143,6 +150,7 @@ void GameManager::EndMatch(bool win, const std::string& message) {
     if (win) {
         Engine::Prefs::SetInt(_levelKey, Engine::Prefs::GetInt(_levelKey, 1) + 1);
         Write(_victoryMessage.Get(), message);
+        ShowLevel();
         if (auto* window = _gameWonWindow.Get()) window->Open();
     } else {
         Write(_defeatMessage.Get(), message);

@@ -21,6 +21,9 @@
 
 class GameManager : public Engine::Component {
 public:
+    // The won window's line under the message: the level the win leads to.
+    static constexpr const char* kLevelReachedFormat = "Level {0} reached";
+
     // Raised at every match start, after the analytics report. Class-wide.
     static Engine::Sink<> OnMatchStarted();
     // Role of the current (or last) match: true when the player seeks. Class-wide.
@@ -53,6 +56,7 @@ private:
     static Engine::Event<>& MatchStartedEvent();
     void MatchStart();
     void EndMatch(bool win, const std::string& message);
+    void ShowLevel();
     static void SetActive(Engine::Component* component, bool active);
     static void SetEnabled(Engine::Component* component, bool enabled);
 
@@ -74,6 +78,7 @@ private:
     Engine::Ref<Engine::Text> _defeatMessage;
     Engine::Ref<Engine::Text> _currentLevel;
     Engine::Ref<Engine::Text> _hidersLeft;
+    Engine::Ref<Engine::Text> _levelReached;  // in the won window: the level the win leads to
     bool _playingAsSeeker = false;
     bool _alreadyGameOver = false;
     std::string _levelKey = "Level";

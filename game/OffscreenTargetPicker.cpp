@@ -13,11 +13,13 @@ void OffscreenTargetPicker::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_indicator", _indicator);
     v.Field("_player", _player);
     v.Field("_hiders", _hiders);
+    v.Field("_manager", _manager);
 }
 
 Engine::Transform* OffscreenTargetPicker::Pick() const {
     const Seeker* seeker = Seeker::Active();
     if (!seeker) return nullptr;
+    if (const GameManager* manager = _manager.Get(); manager && manager->IsGameOver()) return nullptr;
     if (!GameManager::PlayerIsSeeking()) {
         Hider* player = _player.Get();
         return player && player->Object().ActiveInHierarchy() ? &player->GetTransform() : nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 // Chooses what the off-screen arrow points at while a match runs: the player's hider in the
-// hider role, the free hider nearest the seeker in the seeker role; nothing between matches.
+// hider role, the free hider nearest the seeker in the seeker role; nothing between matches
+// nor once the director has ended the match.
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/GameManager.h"
 #include "game/Hider.h"
 #include "game/OffscreenTargetIndicator.h"
 
@@ -22,4 +24,5 @@ private:
     Engine::Ref<OffscreenTargetIndicator> _indicator;
     Engine::Ref<Hider> _player;               // the player's hider
     std::vector<Engine::Ref<Hider>> _hiders;  // the bots
+    Engine::Ref<GameManager> _manager;        // none: only the seeker tells a match's end
 };

@@ -23,6 +23,8 @@
 #include "game/GameManager.h"
 #include "game/Hider.h"
 #include "game/MapManager.h"
+#include "game/OffscreenTargetIndicator.h"
+#include "game/OffscreenTargetPicker.h"
 #include "game/Presentation.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
@@ -89,12 +91,13 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     std::vector<Hider*> bots;
     for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));
     bots.push_back(cast.replacement);
-    Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
+    auto& arrow = Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
     Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps || Settings::ShowFrameRate());
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
           {{"_gameManager", static_cast<Object*>(cast.manager)}});
+    Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
     SceneParts::BuildWindows(scene, cast);
 }
 
