@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/ImGuiPass.h"
+#include "game/PauseMenu.h"
 #include "game/ScreenshotHandler.h"
 #include "game/Settings.h"
 
@@ -85,7 +86,9 @@ int RunWindowed(const Options& options) {
             });
             if (window->CloseRequested()) break;
             if (window->Paused()) {
-                // No frames advance while minimised or in the background; time stands still.
+                // No frames advance while minimised or in the background; time stands still,
+                // and the pause window waits for the player when the game comes back.
+                PauseMenu::PauseActiveScene();
                 window->WaitForEvents(100);
                 last = Clock::now();
                 continue;

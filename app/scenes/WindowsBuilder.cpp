@@ -10,6 +10,7 @@
 #include "game/Hider.h"
 #include "game/HintFade.h"
 #include "game/MatchTimer.h"
+#include "game/PauseMenu.h"
 #include "game/Seeker.h"
 #include "toolkit/controls/SimpleCharacterControllerInput.h"
 #include "toolkit/controls/TouchManager.h"
@@ -97,6 +98,36 @@ void BuildEndWindows(Engine::Scene& scene, GameManager* manager, Windows& window
     }
 }
 
+void BuildPauseWindow(Engine::Scene& scene, GameManager* manager) {
+    SceneObject* o = nullptr;
+    auto& window = AddWindow(scene, "Pause Window", 30, true, &o);
+    AddShade(scene, *o, {0, 0, 0, 0.5f});
+    AddPanel(scene, *o, {900, 1000}, {0.1f, 0.12f, 0.1f, 0.92f});
+    AddText(scene, *o, "Title", "Paused", {0.5f, 0.5f}, {0, 380}, {900, 140}, 100);
+    auto& menu = o->AddComponent<PauseMenu>();
+    const struct {
+        const char* name;
+        const char* label;
+        float y;
+        void (PauseMenu::*action)();
+    } buttons[] = {{"Resume", "Resume", 200, &PauseMenu::Resume},
+                   {"Restart Match", "Restart match", 20, &PauseMenu::RestartMatch},
+                   {"Sound", PauseMenu::kSoundOnLabel, -160, &PauseMenu::ToggleSound},
+                   {"Quit", "Quit", -340, &PauseMenu::Quit}};
+    Engine::Text* soundLabel = nullptr;
+    for (const auto& b : buttons) {
+        auto& button =
+            AddButton(scene, *o, b.name, b.label, {0.5f, 0.5f}, {0, b.y}, {640, 150}, {0.2f, 0.2f, 0.25f, 1});
+        button.OnClick().Add(&menu, b.action);
+        if (b.action == &PauseMenu::ToggleSound)
+            soundLabel = button.GetTransform().GetChild(0).Object().GetComponent<Engine::Text>();
+    }
+    auto asObject = [](auto* p) { return static_cast<Object*>(p); };
+    Apply(menu, {{"_window", asObject(&window)},
+                 {"_manager", asObject(manager)},
+                 {"_soundLabel", asObject(soundLabel)}});
+}
+
 void WireManager(Cast& cast, const Windows& windows) {
     std::vector<Object*> hiders = cast.bots;
     hiders.push_back(cast.replacement);
@@ -132,6 +163,7 @@ void BuildWindows(Engine::Scene& scene, Cast& cast) {
         &BuildHintWindow(scene, "Seeker Window", "Catch hiders out of the grass: up close, or in your cone");
     windows.hider = &BuildHintWindow(scene, "Hider Window", "Stay hidden! Touch caught hiders to free them.");
     BuildEndWindows(scene, manager, windows);
+    BuildPauseWindow(scene, manager);
     WireManager(cast, windows);
 }
 

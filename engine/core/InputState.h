@@ -72,6 +72,7 @@ enum class KeyCode : uint8_t {
     F10,
     F11,
     F12,
+    Back,  // the back key of phones and remote controls
     Count
 };
 

@@ -31,6 +31,8 @@ KeyCode SdlInput::MapKey(int k) {
             return KeyCode::Return;
         case SDLK_ESCAPE:
             return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
         case SDLK_TAB:
             return KeyCode::Tab;
         case SDLK_BACKSPACE:

@@ -88,7 +88,8 @@ TEST_F(SdlInputTest, KeysTheGameReadsAreMapped) {
                             {SDLK_ESCAPE, KeyCode::Escape},
                             {SDLK_p, KeyCode::P},
                             {SDLK_F11, KeyCode::F11},
-                            {SDLK_F12, KeyCode::F12}})
+                            {SDLK_F12, KeyCode::F12},
+                            {SDLK_AC_BACK, KeyCode::Back}})
         EXPECT_EQ(SdlInput::MapKey(sdl), key);
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
