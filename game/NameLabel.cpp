@@ -3,7 +3,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GamertagManager.h"
 
 void NameLabel::VisitFields(Engine::FieldVisitor& v) {
@@ -14,6 +18,20 @@ void NameLabel::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_height", _height);
     v.Field("_fontSize", _fontSize);
     v.Field("_color", _color);
+}
+
+bool NameLabel::CoveredByUi(const Engine::Rect& pixels) {
+    for (const Engine::Graphic* graphic : Engine::UiSystem::DrawOrder()) {
+        if (graphic->GetColor().a <= 0.02f) continue;  // faded out
+        if (const auto* text = dynamic_cast<const Engine::Text*>(graphic); text && text->GetText().empty())
+            continue;
+        const Engine::RectTransform* rect = graphic->Rect();
+        if (!rect) continue;
+        const Engine::Rect r = rect->ScreenRect();
+        if (pixels.x < r.XMax() && r.x < pixels.XMax() && pixels.y < r.YMax() && r.y < pixels.YMax())
+            return true;
+    }
+    return false;
 }
 
 void NameLabel::Created() {
@@ -36,6 +54,12 @@ void NameLabel::DrawGui() {
     style.fontSize = _fontSize;
     style.alignment = Engine::TextAnchor::LowerCenter;
     style.textColor = _color;
-    Engine::Gui::Label(Engine::Rect{screen.x - width / 2, top, width, height}, _name, style);
+    const Engine::GuiLabel label{Engine::Rect{screen.x - width / 2, top, width, height}, _name, style};
+    // Canvases are drawn before the GUI pass, so a name would cover the HUD and any open window:
+    // a name whose text would touch a shown UI element is left out for that frame.
+    const Engine::Rect text = Engine::Gui::TextRect(label);
+    const float screenHeight = static_cast<float>(Engine::Screen::Height());
+    if (CoveredByUi({text.x, screenHeight - text.y - text.height, text.width, text.height})) return;
+    Engine::Gui::Label(label.rect, label.text, label.style);
     _shown = true;
 }

@@ -18,6 +18,9 @@ public:
     const std::string& Text() const { return _name; }
     // Whether the label was drawn in the last GUI pass.
     bool Shown() const { return _shown; }
+    // Whether a shown UI element (not faded out, not an empty text) touches this rectangle of
+    // screen pixels (bottom-left origin).
+    static bool CoveredByUi(const Engine::Rect& pixels);
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -5,10 +5,13 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Hider.h"
 #include "game/HintFade.h"
 #include "game/OffscreenTargetIndicator.h"
+#include "game/PauseMenu.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
 #include "tests/app/scenes/GameSceneFixture.h"
@@ -114,5 +117,55 @@ TEST_F(HudTest, AWinShowsTheLevelReachedAndTheArrowGoesWithTheMatch) {
     EXPECT_EQ(indicator->Target(), nullptr);
     EXPECT_FALSE(Object("Arrow Canvas").GetTransform().Find("Arrow")->Object().ActiveSelf());
 }
+
+// Names are drawn in the GUI pass, after every canvas: one touching a HUD element or an open
+// window would be drawn over it.
+class NameLabelPlacementTest : public HudTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // Name labels of the last GUI pass that touch a shown, visible UI element; counts the ones
+    // on the screen in onScreen.
+    int LabelsOverUi(int& onScreen) {
+        int over = 0;
+        const float height = static_cast<float>(Engine::Screen::Height());
+        for (const auto& label : Engine::Gui::Labels()) {
+            if (label.text.rfind("FPS: ", 0) == 0) continue;
+            const Engine::Rect t = Engine::Gui::TextRect(label);
+            const Engine::Rect text{t.x, height - t.y - t.height, t.width, t.height};
+            const auto width = static_cast<float>(Engine::Screen::Width());
+            if (text.x < width && text.XMax() > 0 && text.y < height && text.YMax() > 0) ++onScreen;
+            for (const Engine::Graphic* g : Engine::UiSystem::DrawOrder()) {
+                const auto* asText = dynamic_cast<const Engine::Text*>(g);
+                if (g->GetColor().a <= 0.02f || (asText && asText->GetText().empty())) continue;
+                const Engine::Rect r = g->Rect()->ScreenRect();
+                if (text.x < r.XMax() && r.x < text.XMax() && text.y < r.YMax() && r.y < text.YMax()) {
+                    ADD_FAILURE() << "\"" << label.text << "\" over " << g->Object().Name();
+                    ++over;
+                }
+            }
+        }
+        return over;
+    }
+};
+
+TEST_P(NameLabelPlacementTest, NamesNeverTouchTheHudAndHideUnderAnOpenWindow) {
+    App::Options options;
+    options.role = GetParam();
+    options.autoplay = true;
+    LoadGame(options);
+    int onScreen = 0, over = 0;
+    for (int frame = 0; frame < 60 * 12 && !Manager().IsGameOver() && over == 0; ++frame) {
+        Step();
+        over += LabelsOverUi(onScreen);
+    }
+    EXPECT_GT(onScreen, 0) << "no name was drawn on the screen at all";
+
+    PauseMenu::PauseActiveScene();  // the built-in player owns the keys; focus loss opens it too
+    Step(2);
+    ASSERT_TRUE(Showing("Pause Window"));
+    onScreen = 0;
+    EXPECT_EQ(LabelsOverUi(onScreen), 0) << "names drawn over the pause window";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoles, NameLabelPlacementTest, ::testing::Values("seeker", "hider"));
 
 }  // namespace
