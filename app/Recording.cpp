@@ -155,6 +155,7 @@ RecordedFrame ReadFrame(const Reader& r, const json& j, int64_t number, const Re
         r.Fail("f", fmt::format("expected frame {}", number));
     RecordedFrame f = before;
     f.input = Carried(before.input);
+    f.pausedBefore = j.contains("pause") && r.Flag(j["pause"], "pause");
     f.deltaTime = j.contains("dt") ? r.Number(j["dt"], "dt", 0.0, 1.0) : header.fixedDt;
     if (j.contains("screen")) f.screen = r.ScreenOf(j["screen"], "screen");
     if (j.contains("p")) f.input.pointer = r.ButtonOf(j["p"], "p");
@@ -247,6 +248,7 @@ RecordingWriter::RecordingWriter(const std::filesystem::path& file, const Record
 
 void RecordingWriter::Write(const RecordedFrame& frame) {
     json j = {{"f", ++_frames}};
+    if (frame.pausedBefore) j["pause"] = 1;
     if (frame.deltaTime != _header.fixedDt) j["dt"] = static_cast<double>(frame.deltaTime);
     const Engine::Vector2Int screenBefore = _last ? _last->screen : _header.screen;
     if (frame.screen != screenBefore) j["screen"] = {frame.screen.x, frame.screen.y};

@@ -53,6 +53,8 @@ struct FrameInput {
 };
 
 struct RecordedFrame {
+    // The window was in the background before this frame, which opens the pause window.
+    bool pausedBefore = false;
     float deltaTime = 0;
     Engine::Vector2Int screen{0, 0};
     FrameInput input;

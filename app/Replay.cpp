@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/App.h"
 #include "app/MatchSupervisor.h"
@@ -23,6 +24,7 @@
 #include "game/Hider.h"
 #include "game/MapManager.h"
 #include "game/MatchTimer.h"
+#include "game/PauseMenu.h"
 #include "toolkit/Orlemby.h"
 
 namespace App {
@@ -96,6 +98,7 @@ RunRecorder::RunRecorder(const std::filesystem::path& file, const Options& optio
 
 void RunRecorder::Frame(Engine::Runtime& runtime, float deltaTime) {
     RecordedFrame frame;
+    frame.pausedBefore = std::exchange(_pausedBefore, false);
     frame.deltaTime = deltaTime;
     frame.screen = Engine::Screen::Size();
     frame.input = FrameInput::Of(runtime.Input());
@@ -156,6 +159,7 @@ int RunReplay(const Options& options, const Recording& recording) {
             status = 1;
             break;
         }
+        if (frame.pausedBefore) PauseMenu::PauseActiveScene();
         if (frame.screen != Engine::Screen::Size()) Engine::Screen::SetSize(frame.screen.x, frame.screen.y);
         runtime.Tick(frame.deltaTime);
         if (const uint64_t hash = StateHash(runtime); hash != frame.hash) {

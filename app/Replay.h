@@ -29,11 +29,14 @@ public:
     RunRecorder(const std::filesystem::path& file, const Options& options);
     // After every frame: the input the frame read and the state it left.
     void Frame(Engine::Runtime& runtime, float deltaTime);
+    // Between frames: the window went to the background, which pauses the game.
+    void WindowPaused() { _pausedBefore = true; }
     // False (with a logged error) when the recording could not be written whole.
     bool Close();
 
 private:
     RecordingWriter _writer;
+    bool _pausedBefore = false;
 };
 
 // The options a replay of this recording runs with: the recorded ones, headless.

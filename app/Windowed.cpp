@@ -89,6 +89,7 @@ int RunWindowed(const Options& options) {
                 // No frames advance while minimised or in the background; time stands still,
                 // and the pause window waits for the player when the game comes back.
                 PauseMenu::PauseActiveScene();
+                if (recorder) recorder->WindowPaused();
                 window->WaitForEvents(100);
                 last = Clock::now();
                 continue;

@@ -47,7 +47,7 @@ std::vector<RecordedFrame> Frames() {
                      Engine::Vector2Int screen = {540, 960}) {
         state.BeginFrame();
         input(state);
-        frames.push_back({dt, screen, FrameInput::Of(state), 0x0123456789abcdefull + frames.size()});
+        frames.push_back({false, dt, screen, FrameInput::Of(state), 0x0123456789abcdefull + frames.size()});
     };
     frame([](auto&) {});
     frame([](auto& s) { s.PointerDown({10.5f, 20.25f}); });
@@ -68,6 +68,7 @@ std::vector<RecordedFrame> Frames() {
         s.scrollDelta = {0.0f, -1.0f};
     });
     frame([](auto& s) { s.scrollDelta = {0.0f, -1.0f}; }, 0.02f, {960, 540});
+    frames.back().pausedBefore = true;
     frame([](auto& s) {
         s.Release(KeyCode::Escape);
         s.Press(KeyCode::F12);
@@ -102,6 +103,7 @@ TEST_F(RecordingTest, ReadsBackEveryFrameAsWritten) {
         EXPECT_EQ(read.frames[i].deltaTime, frames[i].deltaTime);
         EXPECT_EQ(read.frames[i].screen, frames[i].screen);
         EXPECT_EQ(read.frames[i].hash, frames[i].hash);
+        EXPECT_EQ(read.frames[i].pausedBefore, frames[i].pausedBefore);
     }
 }
 

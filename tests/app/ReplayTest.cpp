@@ -112,6 +112,20 @@ TEST_F(ReplayTest, AMatchInEachRolePlaysBackWithTheSameLinesAndStates) {
         const int64_t differs = std::stoll(m[1]);
         EXPECT_GE(differs, spoilt);
         EXPECT_LE(differs, spoilt + 3);
+
+        // A window sent to the background before frame 400 opens the pause window there, and
+        // the clock stands still: a replay does what the recording says.
+        {
+            std::ifstream source(File(role + ".rec"));
+            std::ofstream paused(File(role + "-paused.rec"));
+            int64_t line = 0;
+            for (std::string text; std::getline(source, text); ++line)
+                paused << (line == 400 ? "{\"pause\":1," + text.substr(1) : text) << "\n";
+        }
+        Run(Replay(File(role + "-paused.rec")), status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(Stderr().find("replay: frame 400 differs from the recording"), std::string::npos)
+            << Stderr();
     }
 }
 
