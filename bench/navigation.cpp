@@ -1,15 +1,20 @@
-// One crowd update of N agents walking across a baked field with obstacles: through our agents
-// (parameter sync, transform writes and turning) against a raw dtCrowd with the same parameters
-// on the same mesh. Every 240 updates both send their agents back across (not timed).
+// N agents walking across a baked field with obstacles and back: through our agents (parameter
+// sync, transform writes and turning) against a raw dtCrowd with the same parameters on the same
+// mesh. One iteration is one whole cycle: the destinations across, 240 updates, the destinations
+// back, 240 updates; so a run's average never depends on how much of a cycle it covered.
+//
+// Goal: `ratio nav/raw` <= 1.25, the worst over the agent counts.
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/Ratio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -61,18 +66,13 @@ void OurAgents(benchmark::State& state) {
         agents.push_back(&o.AddComponent<Engine::NavAgent>());
     }
     auto& world = scene.System<Engine::NavMeshWorld>();
-    int frame = 0;
-    bool back = false;
     for (auto _ : state) {
-        if (frame++ % kLeg == 0) {
-            state.PauseTiming();
+        for (bool back : {false, true}) {
             for (int i = 0; i < n; ++i) agents[i]->SetDestination(back ? Start(i, n) : Mirror(Start(i, n)));
-            back = !back;
-            state.ResumeTiming();
+            for (int f = 0; f < kLeg; ++f) world.AgentsStep(kFrame);
         }
-        world.AgentsStep(kFrame);
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * n * 2 * kLeg);
     // What the scene load spent baking the field, for the record.
     state.counters["bake_ms"] = scene.FindComponent<Engine::NavMeshSurface>()->LastBakeMilliseconds();
 }
@@ -117,28 +117,30 @@ void RawCrowd(benchmark::State& state) {
         nearest(Start(i, n), at);
         ids.push_back(crowd->addAgent(at, &params));
     }
-    int frame = 0;
-    bool back = false;
     for (auto _ : state) {
-        if (frame++ % kLeg == 0) {
-            state.PauseTiming();
+        for (bool back : {false, true}) {
             for (int i = 0; i < n; ++i) {
                 float target[3];
                 const dtPolyRef ref = nearest(back ? Start(i, n) : Mirror(Start(i, n)), target);
                 crowd->requestMoveTarget(ids[static_cast<size_t>(i)], ref, target);
             }
-            back = !back;
-            state.ResumeTiming();
+            for (int f = 0; f < kLeg; ++f) crowd->update(kFrame, nullptr);
         }
-        crowd->update(kFrame, nullptr);
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * n * 2 * kLeg);
     dtFreeCrowd(crowd);
 }
 
 }  // namespace
 
-BENCHMARK(OurAgents)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawCrowd)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurAgents)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawCrowd)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+        double worst = 0;
+        for (const char* n : {"8", "64", "512"})
+            worst = std::max(worst, m.At(std::string("OurAgents/") + n) / m.At(std::string("RawCrowd/") + n));
+        return std::vector<Bench::Ratio>{{"nav/raw", worst, 1.25}};
+    });
+}

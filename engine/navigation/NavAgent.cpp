@@ -42,6 +42,7 @@ bool NavAgent::SetDestination(Vector3 target) {
         Log::Warning("SetDestination needs an enabled agent on a navigation mesh", this);
         return false;
     }
+    ++_world->_destinationRequests;
     Vector3 nearest;
     const unsigned int ref = _world->NearestPoly(target, Vector3{50, 50, 50}, -1, &nearest);
     if (!ref) return false;

@@ -3,6 +3,7 @@
 // agents walk in, made anew with every scene. Once per frame, in the agents' slot after the
 // routines, the crowd advances and every agent writes its transform.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,10 +48,13 @@ public:
     dtNavMesh* DetourMesh() const { return _mesh.get(); }
     dtNavMeshQuery* Query() const { return _query.get(); }
     dtCrowd* Crowd() const { return _crowd.get(); }
+    // Destinations agents asked for in this scene (each one a nearest-polygon search).
+    uint64_t DestinationRequests() const { return _destinationRequests; }
     // The nearest polygon and point near a position (0 when there is none).
     unsigned int NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask, Vector3* nearest) const;
 
 private:
+    friend class NavAgent;
     struct FreeMesh {
         void operator()(dtNavMesh* m) const;
     };
@@ -74,7 +78,8 @@ private:
     std::vector<NavAgent*> _agents;
     int _crowdCapacity = 0;
     float _crowdRadius = 0;
-    float _climb = 0;  // the highest walkable climb of the mesh's tiles
+    float _climb = 0;
+    uint64_t _destinationRequests = 0;  // the highest walkable climb of the mesh's tiles
 };
 
 }  // namespace Engine
