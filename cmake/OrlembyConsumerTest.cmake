@@ -1,0 +1,47 @@
+# cmake -P script run by ctest: builds examples/consumer one way and checks what it prints.
+#   MODE         subdirectory (add_subdirectory of SOURCE_DIR, core only) or package
+#                (cmake --install of BUILD_DIR into PREFIX, then find_package)
+#   SOURCE_DIR   the checkout; BUILD_DIR its build tree; WORK_DIR the consumer's build tree
+#   GENERATOR, BUILD_TYPE, CXX_COMPILER, LAUNCHER, CXX_FLAGS, VERSION, JOBS: passed on
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${out}")
+  endif()
+endfunction()
+
+set(args -S ${SOURCE_DIR}/examples/consumer -B ${WORK_DIR} -G ${GENERATOR}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+  -DCMAKE_CXX_FLAGS=${CXX_FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS})
+if(LAUNCHER)
+  list(APPEND args -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
+endif()
+
+if(MODE STREQUAL "subdirectory")
+  # None of the window, GL, physics or navigation packages may be looked for.
+  list(APPEND args -DORLEMBY_SOURCE_DIR=${SOURCE_DIR} -Wno-dev --no-warn-unused-cli)
+  foreach(package SDL2 PkgConfig box2d tinyobjloader CLI11 GTest benchmark Boost)
+    list(APPEND args -DCMAKE_DISABLE_FIND_PACKAGE_${package}=ON)
+  endforeach()
+elseif(MODE STREQUAL "package")
+  file(REMOVE_RECURSE ${PREFIX} ${WORK_DIR})
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --config ${BUILD_TYPE})
+  list(APPEND args -DCMAKE_PREFIX_PATH=${PREFIX} -DORLEMBY_SOURCE_DIR=)
+else()
+  message(FATAL_ERROR "MODE must be subdirectory or package")
+endif()
+
+run(${CMAKE_COMMAND} ${args})
+run(${CMAKE_COMMAND} --build ${WORK_DIR} -j ${JOBS})
+execute_process(COMMAND ${WORK_DIR}/consumer RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
+file(READ ${SOURCE_DIR}/examples/consumer/expected.txt expected)
+string(REPLACE "@VERSION@" "${VERSION}" expected "${expected}")
+if(NOT result EQUAL 0 OR NOT printed STREQUAL expected)
+  message(FATAL_ERROR "consumer (${MODE}) exited ${result} and printed\n${printed}${errors}\nexpected\n${expected}")
+endif()
+if(MODE STREQUAL "package")
+  file(REMOVE_RECURSE ${PREFIX})
+endif()
+message(STATUS "consumer (${MODE}) printed what was expected")
