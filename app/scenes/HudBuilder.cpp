@@ -13,17 +13,38 @@ namespace App::SceneParts {
 using Engine::Object;
 using Engine::Fields::Apply;
 
+namespace {
+
+// The HUD's top row sits below the frame-rate readout's strip (F3), each value on a backing
+// so it reads on any ground, with a small caption naming it.
+constexpr float kTopRow = -165;
+constexpr Engine::Color kBacking{0, 0, 0, 0.4f};
+constexpr Engine::Color kCaption{1, 1, 1, 0.8f};
+
+Engine::SceneObject& AddBox(Engine::Scene& scene, Engine::SceneObject& hud, const std::string& name,
+                            Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size) {
+    auto& box = scene.CreateObject(name, &hud.GetTransform());
+    Rect(box, anchor, position, size);
+    box.AddComponent<Engine::Image>().SetColor(kBacking);
+    return box;
+}
+
+}  // namespace
+
 void BuildHud(Engine::Scene& scene, Cast& cast) {
     auto& hud = AddCanvas(scene, "HUD", 0);
-    cast.level = &AddText(scene, hud, "Level", "Level 1", {0, 1}, {200, -80}, {360, 100}, 56,
-                          Engine::TextAnchor::MiddleLeft);
-    cast.hidersLeft = &AddText(scene, hud, "Hiders Left", "x0", {1, 1}, {-140, -80}, {240, 100}, 64,
-                               Engine::TextAnchor::MiddleRight);
+    auto& levelBox = AddBox(scene, hud, "Level Box", {0, 1}, {200, kTopRow}, {340, 110});
+    cast.level = &AddText(scene, levelBox, "Level", "Level 1", {0.5f, 0.5f}, {0, 0}, {300, 110}, 56);
 
-    auto& clock = scene.CreateObject("Clock", &hud.GetTransform());
-    Rect(clock, {0.5f, 1}, {0, -90}, {240, 120});
-    clock.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.35f});
-    auto& clockLabel = AddText(scene, clock, "Seconds", "30", {0.5f, 0.5f}, {0, 0}, {240, 120}, 80);
+    auto& hidersBox = AddBox(scene, hud, "Hiders Box", {1, 1}, {-160, kTopRow}, {260, 150});
+    AddText(scene, hidersBox, "Caption", "Hiders", {0.5f, 1}, {0, -28}, {240, 50}, 36,
+            Engine::TextAnchor::MiddleCenter, kCaption);
+    cast.hidersLeft = &AddText(scene, hidersBox, "Hiders Left", "x0", {0.5f, 0}, {0, 50}, {240, 90}, 64);
+
+    auto& clock = AddBox(scene, hud, "Clock", {0.5f, 1}, {0, kTopRow}, {240, 150});
+    AddText(scene, clock, "Caption", "Time", {0.5f, 1}, {0, -28}, {220, 50}, 36,
+            Engine::TextAnchor::MiddleCenter, kCaption);
+    auto& clockLabel = AddText(scene, clock, "Seconds", "30", {0.5f, 0}, {0, 50}, {220, 90}, 72);
     auto& timer = scene.CreateObject("Match Timer").AddComponent<MatchTimer>();
     Apply(timer, {{"_text", static_cast<Object*>(&clockLabel)},
                   {"_timerTextContainer", static_cast<Object*>(&clock)}});
@@ -37,15 +58,15 @@ void BuildHud(Engine::Scene& scene, Cast& cast) {
     message.SetActive(false);
 
     auto& shot =
-        AddButton(scene, hud, "Screenshot", "Photo", {1, 0}, {-130, 90}, {220, 110}, {0, 0, 0, 0.4f});
+        AddButton(scene, hud, "Screenshot", "Photo", {1, 0}, {-150, 105}, {260, 150}, {0, 0, 0, 0.4f});
     cast.screenshots = &scene.CreateObject("Screenshots").AddComponent<ScreenshotHandler>();
     Apply(*cast.screenshots, {{"_screenshotName", std::string("tallgrass")}});
     ScreenshotHandler* handler = cast.screenshots;
     shot.OnClick().Add([handler] { handler->ScreenCap(); });
 
-    // Above the Photo button, clear of the hint and the clock.
+    // Above the Photo button and the role hint, clear of the clock.
     auto& note = scene.CreateObject("Photo Note", &hud.GetTransform());
-    Rect(note, {0.5f, 0}, {0, 300}, {1000, 170});
+    Rect(note, {0.5f, 0}, {0, 440}, {1000, 170});
     note.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.6f});
     auto& title = AddText(scene, note, "Title", PhotoNote::kSavedText, {0.5f, 1}, {0, -50}, {1000, 80}, 60);
     auto& file = AddText(scene, note, "File", "", {0.5f, 0}, {0, 45}, {1000, 70}, 36);

@@ -67,10 +67,10 @@ Orlemby::UI::WindowUI& BuildHintWindow(Engine::Scene& scene, const std::string& 
     SceneObject* o = nullptr;
     auto& window = AddWindow(scene, name, 5, true, &o);
     auto& backing = scene.CreateObject("Hint Backing", &o->GetTransform());
-    Rect(backing, {0.5f, 0}, {0, 300}, {1000, 110});
+    Rect(backing, {0.5f, 0}, {0, 260}, {1040, 110});
     backing.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.4f});
     backing.AddComponent<HintFade>();
-    auto& text = AddText(scene, *o, "Hint", hint, {0.5f, 0}, {0, 300}, {1000, 110}, 44);
+    auto& text = AddText(scene, *o, "Hint", hint, {0.5f, 0}, {0, 260}, {1040, 110}, 42);
     text.Object().AddComponent<HintFade>();
     return window;
 }

@@ -27,7 +27,10 @@ Rect Canvas::PixelRect() const {
 
 float Canvas::ScaleFactor() const {
     const Rect r = PixelRect();
-    return std::max(1e-6f, std::min(r.width / ReferenceResolution.x, r.height / ReferenceResolution.y));
+    // By the shorter side, so a landscape screen is as readable as a portrait one; and no larger
+    // than lets the reference fit along the longer side, so nothing laid out on it is clipped.
+    const float shorter = std::min(r.width, r.height), longer = std::max(r.width, r.height);
+    return std::max(1e-6f, std::min(shorter / ReferenceResolution.x, longer / ReferenceResolution.y));
 }
 
 Vector2 Canvas::Size() const {

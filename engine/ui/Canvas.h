@@ -1,6 +1,7 @@
 #pragma once
 // Canvas: the root of a piece of screen-space UI; enabled = shown. Its layout is a 1080 x 1920
-// reference screen scaled to fit the screen's safe area (the smaller of the two ratios), so
+// reference screen scaled by the safe area's shorter side (and, in either orientation, no more
+// than fits the reference's 1920 along the longer side), so landscape reads as well as portrait;
 // one canvas unit is ScaleFactor() pixels. The canvas places its own transform at the safe
 // area's centre with that scale, so the world positions of UI elements are screen pixels.
 // Canvases draw after the cameras, in sorting order (then creation order).

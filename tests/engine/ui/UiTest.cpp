@@ -36,6 +36,28 @@ protected:
     Canvas* canvas = nullptr;
 };
 
+TEST_F(UiTest, ScaleFollowsTheShorterSideInEitherOrientation) {
+    const struct {
+        int width, height;
+        float scale;
+    } cases[] = {
+        {540, 960, 0.5f},              // the default portrait window
+        {960, 540, 0.5f},              // the same turned: as readable, not 0.28
+        {1080, 1920, 1.0f},            // the reference itself
+        {1920, 1080, 1.0f},            //
+        {360, 640, 1 / 3.0f},          // small portrait
+        {1000, 1000, 1000 / 1920.0f},  // square: the reference still fits along either side
+    };
+    for (const auto& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale) << c.width << "x" << c.height;
+        const Vector2 size = canvas->Size();
+        EXPECT_GE(std::min(size.x, size.y), 1080 - 0.01f) << c.width << "x" << c.height;
+        EXPECT_GE(std::max(size.x, size.y), 1920 - 0.01f) << c.width << "x" << c.height;
+    }
+    Screen::SetSize(540, 960);
+}
+
 TEST_F(UiTest, ReferenceLayoutIsScaledToTheScreenAndKeptInTheSafeArea) {
     auto& corner = Element("Corner", {1, 1}, {1, 1}, {-40, -20}, {200, 100});
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
