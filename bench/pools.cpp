@@ -1,5 +1,10 @@
-// Get / Return churn of 4,096 items: an ObjectPool against plain new / delete and Boost.Pool,
-// each handing out and taking back the same number of objects per iteration.
+// Get / Return churn of 4,096 items. The same work in every row: hand out 4,096 objects made
+// beforehand, write to each, take them all back; nothing is constructed or destroyed in the
+// timed loop.
+//   Pool/ours       ObjectPool: oldest returned first, double and foreign returns checked
+//   Pool/free_list  the floor: a plain free list of pointers, no checks, last returned first
+//   Pool/boost      Boost.Pool's free list over its own blocks
+//   Pool/new_delete the allocator, for scale (it also constructs and destroys)
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/Ratio.h"
 #include "toolkit/pools/ObjectPool.h"
 
 namespace {
@@ -21,57 +27,71 @@ struct Item {
     int id = 0;
 };
 
-void Touch(Item* item) {
-    item->id += 1;
+// A write only: Boost.Pool keeps its free list inside returned blocks.
+void Touch(Item* item, int i) {
+    item->id = i;
     benchmark::DoNotOptimize(item);
 }
 
-void BM_ObjectPool(benchmark::State& state) {
+template <class GetF, class ReturnF>
+void Churn(benchmark::State& state, GetF get, ReturnF give) {
+    std::vector<Item*> out(kItems);
+    for (auto _ : state) {
+        for (int i = 0; i < kItems; ++i) {
+            out[i] = get();
+            Touch(out[i], i);
+        }
+        for (Item* item : out) give(item);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void Ours(benchmark::State& state) {
     Orlemby::Pools::ObjectPool<Item> pool([] { return std::make_unique<Item>(); }, false);
-    std::vector<Item*> out(kItems);
-    for (auto& slot : out) slot = pool.Get();
+    std::vector<Item*> made(kItems);
+    for (auto& item : made) item = pool.Get();
     pool.ReturnAllPooled();
-    for (auto _ : state) {
-        for (auto& slot : out) {
-            slot = pool.Get();
-            Touch(slot);
-        }
-        for (Item* item : out) pool.Return(item);
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+    Churn(
+        state, [&] { return pool.Get(); }, [&](Item* item) { pool.Return(item); });
 }
+BENCHMARK(Ours)->Name("Pool/ours");
 
-void BM_NewDelete(benchmark::State& state) {
-    std::vector<Item*> out(kItems);
-    for (auto _ : state) {
-        for (auto& slot : out) {
-            slot = new Item();
-            Touch(slot);
-        }
-        for (Item* item : out) delete item;
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+void FreeList(benchmark::State& state) {
+    std::vector<std::unique_ptr<Item>> made(kItems);
+    std::vector<Item*> free;
+    free.reserve(kItems);
+    for (auto& item : made) free.push_back((item = std::make_unique<Item>()).get());
+    Churn(
+        state,
+        [&] {
+            Item* item = free.back();
+            free.pop_back();
+            return item;
+        },
+        [&](Item* item) { free.push_back(item); });
 }
+BENCHMARK(FreeList)->Name("Pool/free_list");
 
-void BM_BoostPool(benchmark::State& state) {
+void BoostPool(benchmark::State& state) {
     boost::pool<> pool(sizeof(Item));
-    std::vector<Item*> out(kItems);
-    for (auto _ : state) {
-        for (auto& slot : out) {
-            slot = new (pool.malloc()) Item();
-            Touch(slot);
-        }
-        for (Item* item : out) {
-            item->~Item();
-            pool.free(item);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+    std::vector<Item*> made(kItems);
+    for (auto& item : made) item = new (pool.malloc()) Item();
+    for (Item* item : made) pool.free(item);
+    Churn(
+        state, [&] { return static_cast<Item*>(pool.malloc()); }, [&](Item* item) { pool.free(item); });
 }
+BENCHMARK(BoostPool)->Name("Pool/boost");
+
+void NewDelete(benchmark::State& state) {
+    Churn(
+        state, [] { return new Item(); }, [](Item* item) { delete item; });
+}
+BENCHMARK(NewDelete)->Name("Pool/new_delete");
 
 }  // namespace
 
-BENCHMARK(BM_ObjectPool);
-BENCHMARK(BM_NewDelete);
-BENCHMARK(BM_BoostPool);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+        return std::vector<Bench::Ratio>{{"pool/free_list", m.At("Pool/ours") / m.At("Pool/free_list"), 1.5}};
+    });
+}

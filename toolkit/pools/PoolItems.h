@@ -79,40 +79,40 @@ private:
 template <class T>
 class PoolLedger {
 public:
+    // Where a Put left the item: the place it was in, and its slot, which a later Put may pass
+    // back as a hint to skip the probe.
+    struct Moved {
+        Place was;
+        size_t slot;
+    };
+
     Place Find(const T* item) const {
         if (_slots.empty()) return Place::None;
-        for (size_t i = Home(item);; i = (i + 1) & _mask) {
-            if (_slots[i].item == item) return _slots[i].place;
-            if (!_slots[i].item) return Place::None;
-        }
+        const Slot& slot = _slots[Probe(item)];
+        return slot.item ? slot.place : Place::None;
     }
 
     // Puts a non-null item in a place, adding it when unknown; gives the place it was in.
-    Place Move(T* item, Place place) {
-        if ((_known + 1) * 4 > _slots.size() * 3) Grow();
-        size_t i = Home(item);
-        for (; _slots[i].item && _slots[i].item != item; i = (i + 1) & _mask) {
-        }
+    Place Move(T* item, Place place) { return Put(item, place).was; }
+
+    // Same, trying the slot of an earlier Put first; a stale hint (the table grew or an item
+    // was forgotten since) costs only the probe it would have saved.
+    Moved Put(T* item, Place place, size_t hint = SIZE_MAX) {
+        size_t i = hint;
+        if (i >= _slots.size() || _slots[i].item != item) i = Insert(item);
         Slot& slot = _slots[i];
-        const Place was = slot.item ? slot.place : Place::None;
-        if (!slot.item) {
-            slot.item = item;
-            ++_known;
-        } else {
-            --_counts[Index(was)];
-        }
+        const Place was = slot.place;
         slot.place = place;
-        ++_counts[Index(place)];
-        return was;
+        _returned += static_cast<int>(place == Place::Returned) - static_cast<int>(was == Place::Returned);
+        return {was, i};
     }
 
     // Forgets an item altogether.
     void Forget(const T* item) {
         if (_slots.empty()) return;
-        size_t i = Home(item);
-        for (; _slots[i].item != item; i = (i + 1) & _mask)
-            if (!_slots[i].item) return;
-        --_counts[Index(_slots[i].place)];
+        size_t i = Probe(item);
+        if (!_slots[i].item) return;
+        if (_slots[i].place == Place::Returned) --_returned;
         --_known;
         // Pull later entries of the probe run back into the hole, so lookups need no markers.
         for (size_t j = (i + 1) & _mask; _slots[j].item; j = (j + 1) & _mask) {
@@ -125,7 +125,16 @@ public:
         _slots[i] = Slot{};
     }
 
-    int CountOf(Place place) const { return place == Place::None ? 0 : _counts[Index(place)]; }
+    int CountOf(Place place) const {
+        switch (place) {
+            case Place::Pooled:
+                return static_cast<int>(_known) - _returned;
+            case Place::Returned:
+                return _returned;
+            default:
+                return 0;
+        }
+    }
 
 private:
     friend class PoolItems<T>;
@@ -134,20 +143,43 @@ private:
         Place place = Place::None;
     };
 
-    static int Index(Place p) { return p == Place::Pooled ? 0 : 1; }
-
+    // Items made one after another lie close together in memory; their homes here do too, so
+    // a pool going through its items in order goes through the table in order. The bits above
+    // the table's are folded in, so items far apart (or spaced by a power of two) still spread.
     size_t Home(const T* item) const {
-        auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item));
-        x ^= x >> 29;
-        return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> _shift);
+        auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item)) >> 4;
+        x ^= x >> _bits;
+        x ^= x >> (2 * _bits);
+        return static_cast<size_t>(x) & _mask;
     }
 
-    void Grow() {
+    // The item's slot, or the empty slot that ends its probe run. The table is never full.
+    size_t Probe(const T* item) const {
+        size_t i = Home(item);
+        while (_slots[i].item && _slots[i].item != item) i = (i + 1) & _mask;
+        return i;
+    }
+
+    // The item's slot, made (with no place yet) when the item is new.
+    size_t Insert(T* item) {
+        if (_slots.empty()) Grow();
+        size_t i = Probe(item);
+        if (_slots[i].item) return i;
+        if ((_known + 1) * 4 > _slots.size() * 3) {
+            Grow();
+            i = Probe(item);
+        }
+        _slots[i].item = item;
+        ++_known;
+        return i;
+    }
+
+    [[gnu::noinline]] void Grow() {
         std::vector<Slot> old = std::move(_slots);
         const size_t size = old.empty() ? 16 : old.size() * 2;
         _slots.assign(size, Slot{});
         _mask = size - 1;
-        _shift = 64 - std::countr_zero(size);
+        _bits = std::countr_zero(size);
         for (const Slot& s : old) {
             if (!s.item) continue;
             size_t i = Home(s.item);
@@ -158,9 +190,9 @@ private:
 
     std::vector<Slot> _slots;
     size_t _known = 0;
-    int _counts[2] = {0, 0};
+    int _returned = 0;  // the rest of the known items are handed out
     size_t _mask = 0;
-    int _shift = 64;
+    int _bits = 0;
 };
 
 // First-in-first-out queue on a ring buffer that only ever grows.
@@ -171,26 +203,28 @@ public:
     size_t Size() const { return _size; }
     void Push(T value) {
         if (_size == _buffer.size()) Grow();
-        _buffer[(_head + _size) & (_buffer.size() - 1)] = value;
+        _buffer[(_head + _size) & _mask] = value;
         ++_size;
     }
     T Pop() {
         T value = _buffer[_head];
-        _head = (_head + 1) & (_buffer.size() - 1);
+        _head = (_head + 1) & _mask;
         --_size;
         return value;
     }
 
 private:
-    void Grow() {
+    [[gnu::noinline]] void Grow() {
         std::vector<T> next(_buffer.empty() ? 16 : _buffer.size() * 2);
-        for (size_t i = 0; i < _size; ++i) next[i] = _buffer[(_head + i) & (_buffer.size() - 1)];
+        for (size_t i = 0; i < _size; ++i) next[i] = _buffer[(_head + i) & _mask];
         _buffer = std::move(next);
         _head = 0;
+        _mask = _buffer.size() - 1;
     }
     std::vector<T> _buffer;
     size_t _head = 0;
     size_t _size = 0;
+    size_t _mask = 0;
 };
 
 }  // namespace Orlemby::Pools
