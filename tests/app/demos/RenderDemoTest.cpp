@@ -5,6 +5,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/GlContext.h"
 
 using namespace Engine;
 
@@ -12,12 +13,7 @@ namespace RenderTests {
 
 namespace {
 bool HaveGl() {
-    static std::unique_ptr<Window> window = [] {
-        std::string error;
-        WindowSettings settings;
-        settings.hidden = true;
-        return Window::Open(settings, error);
-    }();
+    static std::unique_ptr<Window> window = TestSupport::OpenHiddenGlWindow();
     return window != nullptr;
 }
 }  // namespace
@@ -28,7 +24,7 @@ class DemoTest : public RenderFixture, public ::testing::WithParamInterface<Grap
 protected:
     void SetUp() override {
         if (GetParam() == GraphicsBackend::OpenGL) {
-            if (!HaveGl()) GTEST_SKIP() << "no GL context";
+            TALLGRASS_REQUIRE_GL(HaveGl());
             GraphicsDevice::SetCurrent(std::make_shared<GlDevice>());
         }
         Screen::SetSize(540, 960);

@@ -6,6 +6,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/Readback.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/GlContext.h"
 
 using namespace Engine;
 
@@ -14,16 +15,7 @@ namespace RenderTests {
 namespace {
 // One hidden window (an EGL surface under SDL_VIDEODRIVER=offscreen) for the whole binary.
 Window* SharedWindow() {
-    static std::unique_ptr<Window> window = [] {
-        std::string error;
-        WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 64;
-        settings.height = 64;
-        auto w = Window::Open(settings, error);
-        if (!w) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-        return w;
-    }();
+    static std::unique_ptr<Window> window = TestSupport::OpenHiddenGlWindow(64, 64);
     return window.get();
 }
 }  // namespace
@@ -31,7 +23,7 @@ Window* SharedWindow() {
 class GlDeviceTest : public RenderFixture {
 protected:
     void SetUp() override {
-        if (!SharedWindow()) GTEST_SKIP() << "no GL context on this machine";
+        TALLGRASS_REQUIRE_GL(SharedWindow() != nullptr);
         gl = std::make_shared<GlDevice>();
     }
     void UseGl() { GraphicsDevice::SetCurrent(gl); }

@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/SoftwareDevice.h"
 #include "tests/game/grass/GrassTestSupport.h"
+#include "tests/support/GlContext.h"
 
 namespace {
 
 // One hidden window (an EGL surface with the offscreen video driver) for the whole binary.
 Engine::Window* SharedWindow() {
-    static std::unique_ptr<Engine::Window> window = [] {
-        std::string error;
-        Engine::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 64;
-        settings.height = 64;
-        auto w = Engine::Window::Open(settings, error);
-        if (!w) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-        return w;
-    }();
+    static std::unique_ptr<Engine::Window> window = TestSupport::OpenHiddenGlWindow(64, 64);
     return window.get();
 }
 
@@ -45,7 +35,7 @@ protected:
 };
 
 TEST_F(BackendsTest, GlAndSoftwareMasksAnswerInGrassTheSame) {
-    if (!SharedWindow()) GTEST_SKIP() << "no GL context on this machine";
+    TALLGRASS_REQUIRE_GL(SharedWindow() != nullptr);
     const std::vector<bool> gl = Run(std::make_shared<Engine::GlDevice>());
     const std::vector<bool> software = Run(GrassTest::HeadlessDevice());
     ASSERT_EQ(gl.size(), software.size());
