@@ -3,6 +3,8 @@
 
 #include "app/scenes/Sandbox.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -38,7 +40,7 @@ private:
 void BuildSandbox(Engine::Scene& scene) {
     scene.CreateObject("Timer").AddComponent<SandboxTimer>();
     for (int i = 0; i < 3; ++i) {
-        auto& cube = scene.CreateObject("Spinner " + std::to_string(i));
+        auto& cube = scene.CreateObject(fmt::format("Spinner {}", i));
         cube.GetTransform().SetPosition({static_cast<float>(i) * 2 - 2, 0, 0});
         Engine::Fields::Apply(cube.AddComponent<Spinner>(),
                               {{"_degreesPerSecond", 45.0f * static_cast<float>(i + 1)}});

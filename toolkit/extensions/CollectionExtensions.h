@@ -2,6 +2,7 @@
 // Random picks from any collection and in-place shuffles of a list or a range of it, over the
 // engine's shared generator.
 
+#include <fmt/format.h>
 #include <cstddef>
 #include <iterator>
 #include <ranges>
@@ -47,13 +48,11 @@ public:
         if (count < 2 || minIndex == maxIndex) return;
         if (maxIndex < minIndex) std::swap(minIndex, maxIndex);
         if (minIndex >= count || minIndex < 0) {
-            Engine::Log::Error("'minIndex' (inclusive) parameter is out of range: " +
-                               std::to_string(minIndex));
+            Engine::Log::Error(fmt::format("'minIndex' (inclusive) parameter is out of range: {}", minIndex));
             return;
         }
         if (maxIndex > count || maxIndex < 0) {
-            Engine::Log::Error("'maxIndex' (exclusive) parameter is out of range: " +
-                               std::to_string(maxIndex));
+            Engine::Log::Error(fmt::format("'maxIndex' (exclusive) parameter is out of range: {}", maxIndex));
             return;
         }
         auto first = std::ranges::begin(list);

@@ -33,9 +33,7 @@ struct LevelAssetLoader::Where {
     Where Field(std::string_view name) const {
         return {file, field.empty() ? std::string(name) : field + "." + std::string(name), folder, inFolder};
     }
-    Where Item(size_t index) const {
-        return {file, field + "[" + std::to_string(index) + "]", folder, inFolder};
-    }
+    Where Item(size_t index) const { return {file, fmt::format("{}[{}]", field, index), folder, inFolder}; }
     [[noreturn]] void Fail(const std::string& problem) const {
         throw LevelAssetError(file.generic_string() + ": " + (field.empty() ? "" : field + ": ") + problem);
     }

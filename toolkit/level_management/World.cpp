@@ -26,7 +26,7 @@ int World::LoopableLevelsCount() const {
 }
 
 void World::GetLevelNonAlloc(int levelIndex, SectionList& result) {
-    if (levelIndex < 0) throw std::out_of_range("Invalid levelIndex: " + std::to_string(levelIndex));
+    if (levelIndex < 0) throw std::out_of_range(fmt::format("Invalid levelIndex: {}", levelIndex));
     const int introductory = IntroductoryLevelsCount();
     const bool intro = levelIndex < introductory;
     const auto& groups = intro ? _introductoryLevelGroups : _loopableLevelGroups;
@@ -48,9 +48,9 @@ void World::GetLevelNonAlloc(int levelIndex, SectionList& result) {
 
 void World::Refresh() {
     const int introductory = IntroductoryLevelsCount(), loopable = LoopableLevelsCount();
-    _levelCountInfo = "Introductory Level Count: " + std::to_string(introductory) +
-                      "\nLoopable Level Count: " + std::to_string(loopable) +
-                      "\nTotal Level Count: " + std::to_string(introductory + loopable);
+    _levelCountInfo =
+        fmt::format("Introductory Level Count: {}\nLoopable Level Count: {}\nTotal Level Count: {}",
+                    introductory, loopable, introductory + loopable);
 }
 
 }  // namespace Orlemby::LevelManagement

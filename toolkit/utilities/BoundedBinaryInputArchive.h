@@ -5,6 +5,7 @@
 // cap on what one load allocates), and nesting is bounded so that a deep chain of pointers
 // can't exhaust the stack. Any fault is a cereal::Exception.
 
+#include <fmt/format.h>
 #include <cereal/archives/portable_binary.hpp>
 #include <cereal/cereal.hpp>
 
@@ -43,8 +44,7 @@ public:
     void loadBinary(void* const data, std::streamsize size) {
         const auto wanted = static_cast<std::size_t>(size);
         if (size < 0 || wanted > Left())
-            throw cereal::Exception("wants " + std::to_string(wanted) + " bytes, " + std::to_string(Left()) +
-                                    " are left");
+            throw cereal::Exception(fmt::format("wants {} bytes, {} are left", wanted, Left()));
         std::memcpy(data, _bytes.data() + _at, wanted);
         _at += wanted;
         if (_swap) {
@@ -59,14 +59,13 @@ public:
     void LoadLength(cereal::size_type& length) {
         loadBinary<sizeof(length)>(&length, sizeof(length));
         if (length > Left())
-            throw cereal::Exception("a length of " + std::to_string(length) + " with " +
-                                    std::to_string(Left()) + " bytes left");
+            throw cereal::Exception(fmt::format("a length of {} with {} bytes left", length, Left()));
         if (length > _lengthBudget) throw cereal::Exception("the lengths add up to more than the file holds");
         _lengthBudget -= static_cast<std::size_t>(length);
     }
 
     void Enter() {
-        if (++_depth > kMaxDepth) throw cereal::Exception("nested deeper than " + std::to_string(kMaxDepth));
+        if (++_depth > kMaxDepth) throw cereal::Exception(fmt::format("nested deeper than {}", kMaxDepth));
     }
     void Leave() { --_depth; }
 
