@@ -23,8 +23,11 @@ public:
     // Bakes now and hands the mesh to the scene's navigation world; false (with a warning) when
     // the subtree holds no walkable geometry.
     bool BuildNavMesh();
-    // Milliseconds the last bake took, and its polygon count.
+    // Milliseconds the last bake took, and its polygon count. A surface whose walkable geometry,
+    // obstacles and agent are exactly those of an earlier bake in this process (a map loaded
+    // again) takes that bake's mesh instead of baking anew.
     double LastBakeMilliseconds() const { return _lastBakeMs; }
+    bool LastBakeWasCached() const { return _lastBakeCached; }
     int PolygonCount() const { return _polygonCount; }
 
     void VisitFields(FieldVisitor& v) override;
@@ -42,6 +45,7 @@ private:
     int _voxelsPerRadius = 3;
     double _lastBakeMs = 0;
     int _polygonCount = 0;
+    bool _lastBakeCached = false;
 };
 
 // A box carved out of the navigation mesh by the surface above it (local centre and size).

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "engine/core/Fields.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavMeshWorld.h"
@@ -228,4 +230,37 @@ TEST_F(NavigationTest, WideNearestSearchAnswersAsOneWideQuery) {
             }
     EXPECT_GT(widened, 0);
     EXPECT_GT(checked, 5000);
+}
+
+namespace {
+std::vector<unsigned char> MeshBytes(const NavMeshWorld& nav) {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav.DetourMesh())->getTile(0);
+    return {tile->data, tile->data + tile->dataSize};
+}
+}  // namespace
+
+// A surface baked again with the same content takes the earlier mesh, byte for byte; any edit to
+// its geometry, obstacles or agent bakes anew.
+TEST_F(NavigationTest, SameContentReusesItsBakeAndAnEditBakesAnew) {
+    auto* surface = Scene().FindComponent<NavMeshSurface>();
+    const std::vector<unsigned char> first = MeshBytes(Nav());
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(surface->LastBakeWasCached());
+    EXPECT_EQ(MeshBytes(Nav()), first);
+
+    SceneObject& rock = *Scene().Find("Rock");
+    const std::function<void()> edits[] = {
+        [&] { rock.GetTransform().SetPosition({3.25f, 1, 1.5f}); },
+        [&] { rock.GetComponent<NavMeshObstacle>()->SetSize({4, 2, 5.5f}); },
+        [&] { Scene().Find("Ground")->GetComponent<BoxCollider>()->SetSize({21, 1, 20}); },
+        [&] { Fields::Apply(*surface, {{"_agentRadius", 0.4f}}); }};
+    std::vector<std::vector<unsigned char>> seen{first};
+    for (const auto& edit : edits) {
+        edit();
+        ASSERT_TRUE(surface->BuildNavMesh());
+        EXPECT_FALSE(surface->LastBakeWasCached());
+        const std::vector<unsigned char> bytes = MeshBytes(Nav());
+        for (const auto& earlier : seen) EXPECT_NE(bytes, earlier);
+        seen.push_back(bytes);
+    }
 }
