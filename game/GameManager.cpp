@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include <fmt/format.h>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,12 @@
 #include "toolkit/ui/WindowUI.h"
 
 namespace {
+// The level counter as stored; a negative or wrong-typed one is refused by the store, which
+// keeps the file aside, and reads as the first level.
+int StoredLevel(const std::string& key) {
+    return Engine::Prefs::GetInt(key, 1, 0, std::numeric_limits<int>::max());
+}
+
 bool& PlayerIsSeekingFlag() {
     static bool seeking = false;
     return seeking;
@@ -110,7 +117,7 @@ void GameManager::PlayAsHider() {
 
 void GameManager::MatchStart() {
     Engine::Analytics::SetContext("role", _playingAsSeeker ? "seeker" : "hider");
-    Engine::Analytics::GameStarted(std::to_string(Engine::Prefs::GetInt(_levelKey, 1)));
+    Engine::Analytics::GameStarted(std::to_string(StoredLevel(_levelKey)));
     MatchStartedEvent().Invoke();
 }
 
@@ -119,11 +126,11 @@ void GameManager::ReloadScene() {
 }
 
 void GameManager::FirstFrame() {
-    Write(_currentLevel.Get(), fmt::format("Level {0}", Engine::Prefs::GetInt(_levelKey, 1)));
+    Write(_currentLevel.Get(), fmt::format("Level {0}", StoredLevel(_levelKey)));
 }
 
 void GameManager::ShowLevel() {
-    const int level = Engine::Prefs::GetInt(_levelKey, 1);
+    const int level = StoredLevel(_levelKey);
     Write(_currentLevel.Get(), fmt::format("Level {0}", level));
     Write(_levelReached.Get(), fmt::format(kLevelReachedFormat, level));
 }
@@ -148,7 +155,9 @@ void GameManager::Frame() {
 
 void GameManager::EndMatch(bool win, const std::string& message) {
     if (win) {
-        Engine::Prefs::SetInt(_levelKey, Engine::Prefs::GetInt(_levelKey, 1) + 1);
+        // The counter stops at its largest value rather than wrapping round to negative.
+        const int level = StoredLevel(_levelKey);
+        Engine::Prefs::SetInt(_levelKey, level == std::numeric_limits<int>::max() ? level : level + 1);
         Write(_victoryMessage.Get(), message);
         ShowLevel();
         if (auto* window = _gameWonWindow.Get()) window->Open();
@@ -165,5 +174,5 @@ void GameManager::EndMatch(bool win, const std::string& message) {
     SetEnabled(_hiderInput.Get(), false);
     if (MatchTimer* timer = _timer.Get()) timer->Stop(true);
     Engine::Analytics::GameFinished(win, _playingAsSeeker ? 1.0f : 0.0f,
-                                    std::to_string(Engine::Prefs::GetInt(_levelKey, 1)));
+                                    std::to_string(StoredLevel(_levelKey)));
 }

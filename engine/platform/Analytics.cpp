@@ -2,7 +2,9 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -92,12 +94,16 @@ void FileAnalyticsSink::Append(const std::string& line) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!out) {
         Log::Error(fmt::format("Can't append to {}", file.string()));
+        Application::ReportSaveFailure(file, std::strerror(errno));
         return;
     }
     if (needsNewline) out << '\n';
     out << line << '\n';
     out.flush();
-    if (!out) Log::Error(fmt::format("Can't append to {}", file.string()));
+    if (!out) {
+        Log::Error(fmt::format("Can't append to {}", file.string()));
+        Application::ReportSaveFailure(file, "the write failed");
+    }
 }
 
 }  // namespace Engine

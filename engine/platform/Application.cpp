@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +20,8 @@ struct AppState {
     std::filesystem::path dataPath;
     bool headless = false;
     bool focused = true;
+    int saveFailures = 0;
+    std::string saveFailureNote;
 };
 AppState& State() {
     static AppState state;
@@ -43,6 +48,54 @@ const std::filesystem::path& Application::DataPath() {
 void Application::SetDataPath(std::filesystem::path path) {
     State().dataPath = std::move(path);
 }
+
+bool Application::CheckDataFolder() {
+    AppState& s = State();
+    if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(s.dataPath, ec);
+    if (ec) {
+        ReportSaveFailure(s.dataPath, ec.message());
+        return false;
+    }
+    if (!std::filesystem::is_directory(s.dataPath, ec)) {
+        ReportSaveFailure(s.dataPath, "not a folder");
+        return false;
+    }
+    // Permission bits don't tell (root, read-only mounts): try a file of our own.
+    const std::filesystem::path probe = s.dataPath / fmt::format(".write-check-{}", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ReportSaveFailure(s.dataPath, std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void Application::ReportSaveFailure(const std::filesystem::path& path, std::string_view reason) {
+    AppState& s = State();
+    if (s.saveFailures++ > 0) return;
+    const std::filesystem::path folder = s.dataPath.empty() ? DefaultDataPath() : s.dataPath;
+    Log::Error(
+        fmt::format("Can't save in the data folder {} ({}: {}); progress and settings will not be kept",
+                    folder.string(), path.string(), reason));
+    s.saveFailureNote = fmt::format("Progress can't be saved in {}", folder.string());
+}
+
+bool Application::SaveFailed() {
+    return State().saveFailures > 0;
+}
+
+const std::string& Application::SaveFailureNote() {
+    return State().saveFailureNote;
+}
+
+void Application::ClearSaveFailure() {
+    State().saveFailures = 0;
+    State().saveFailureNote.clear();
+}
 bool Application::IsHeadless() {
     return State().headless;
 }
@@ -60,34 +113,65 @@ void Application::Quit() {
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->RequestQuit();
 }
 
+namespace {
+// A name no other writer uses: this process, a per-process count and the clock. O_EXCL makes
+// sure of it; a clash only costs another try.
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
+    static std::atomic<unsigned> count{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return path.string() +
+           fmt::format(".tmp-{}-{}-{:x}", ::getpid(), count++, static_cast<uint64_t>(now) & 0xffffff);
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool Failed(const std::filesystem::path& path, const std::string& what, int error) {
+    const std::string reason = std::strerror(error);
+    Log::Error(fmt::format("{}: {}", what, reason));
+    Application::ReportSaveFailure(path, reason);
+    return false;
+}
+}  // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error(fmt::format("Can't write {}: {}", temp.string(), std::strerror(errno)));
-        return false;
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = TemporaryName(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
+    if (fd < 0) return Failed(path, fmt::format("Can't write {}", temp.string()), errno);
     size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error(fmt::format("Can't write {}: {}", temp.string(), std::strerror(errno)));
+            const int error = errno;
             ::close(fd);
-            std::filesystem::remove(temp, ec);
-            return false;
+            ::unlink(temp.c_str());
+            return Failed(path, fmt::format("Can't write {}", temp.string()), error);
         }
         written += static_cast<size_t>(n);
     }
     const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error(fmt::format("Can't replace {}: {}", path.string(), std::strerror(errno)));
-        std::filesystem::remove(temp, ec);
-        return false;
+    int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (synced && !closed) error = errno;
+    if (!synced || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (synced && closed) error = errno;
+        ::unlink(temp.c_str());
+        return Failed(path, fmt::format("Can't replace {}", path.string()), error);
     }
+    // The rename itself lives in the folder: flush it too, or a power cut may undo it.
+    SyncFolder(path.parent_path());
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -17,12 +18,27 @@ public:
     static void SetHeadless(bool headless);
     // Asks the runtime to quit at the end of the frame.
     static void Quit();
+    // Makes the data folder and checks that a file can be written there; a failure is reported
+    // as a save failure. Called once at start, so the player hears of it before any match.
+    static bool CheckDataFolder();
+    // Something meant to be kept in the data folder (progress, settings, analytics) could not
+    // be written. The first failure is logged as an error and noted for the window; a headless
+    // run then exits with a non-zero status. Later failures are only counted.
+    static void ReportSaveFailure(const std::filesystem::path& path, std::string_view reason);
+    static bool SaveFailed();
+    // The short text the window shows after the first failure; empty before.
+    static const std::string& SaveFailureNote();
+    // Forgets reported failures (tests; a new data folder).
+    static void ClearSaveFailure();
     static bool IsFocused();
     static void SetFocused(bool focused);
 };
 
-// Writes a whole file at once: to a temporary file beside it, flushed to disk, then renamed over
-// the old one, so that a crash mid-write leaves the old content. Returns false (and logs) on failure.
+// Writes a whole file at once: to a temporary file of its own beside it (a new name, created
+// exclusively and never through a symlink, so neither a planted link nor a second instance can
+// share it), flushed to disk, renamed over the old one, and the folder flushed too, so a crash
+// at any point leaves the old content or the new. Returns false on failure, which is logged and
+// reported as a save failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 // True when path stays inside folder once both are made absolute and normal ("a/../../x" does not).

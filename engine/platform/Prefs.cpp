@@ -1,75 +1,197 @@
 #include "engine/platform/Prefs.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <stdio.h>
+#include <unistd.h>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/JsonReader.h"
 
 namespace Engine {
 
 namespace {
+// Prefs are flat; a few levels leave room for a structured setting, and a deeper file is not ours.
+constexpr int kMaxDepth = 8;
+// Far beyond any file we write; a bigger one is not ours either and is not read into memory.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
 struct Store {
     bool loaded = false;
     std::filesystem::path path;
     nlohmann::json values = nlohmann::json::object();
+    // The file is there but could not be read or kept aside: writing would replace what we
+    // never saw, so nothing is written over it.
+    bool keepFile = false;
 };
 Store& TheStore() {
     static Store store;
     return store;
 }
 
-void KeepAside(const std::filesystem::path& path, std::string_view why) {
+// Moves the file to "<name>.corrupt-<ms>", never over an earlier one. Returns the new name, or
+// an empty path when the file could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
     const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    std::filesystem::path aside = path.string() + fmt::format(".corrupt-{}", stamp);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path aside =
+            path.string() + (attempt == 0 ? fmt::format(".corrupt-{}", stamp)
+                                          : fmt::format(".corrupt-{}-{}", stamp, attempt));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without no-replace renames: check first, then rename.
+            std::error_code ec;
+            if (std::filesystem::exists(aside, ec)) continue;
+            if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        }
+        return {};
+    }
+    return {};
+}
+
+void KeepAside(Store& s, std::string_view why) {
+    const std::filesystem::path aside = MoveAside(s.path);
+    if (aside.empty()) {
+        s.keepFile = true;
         Log::Warning(
-            fmt::format("Preferences file {} is unreadable ({}); using defaults", path.string(), why));
-    else
+            fmt::format("Preferences file {} is unreadable ({}); using defaults", s.path.string(), why));
+    } else {
         Log::Warning(fmt::format("Preferences file {} is unreadable ({}); kept it as {} and using defaults",
-                                 path.string(), why, aside.filename().string()));
+                                 s.path.string(), why, aside.filename().string()));
+    }
+}
+
+// Reads the whole file; an error message when it exists and can't be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error, bool& tooLarge) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
 }
 
 Store& Loaded() {
     Store& s = TheStore();
     const std::filesystem::path path = Application::DataPath() / "prefs.json";
     if (s.loaded && s.path == path) return s;
-    s = Store{true, path, nlohmann::json::object()};
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        KeepAside(path, "can't open it");
+    s = Store{true, path, nlohmann::json::object(), false};
+    std::string error;
+    bool tooLarge = false;
+    const std::optional<std::string> text = ReadFile(path, error, tooLarge);
+    if (!error.empty()) {
+        // Not the file's fault: it may hold all the player's progress.
+        s.keepFile = true;
+        Log::Error(
+            fmt::format("Preferences file {} can't be read ({}); left it as it is, changes will not be saved",
+                        path.string(), error));
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        KeepAside(path, parsed.is_discarded() ? "not JSON" : "not a JSON object");
+    if (tooLarge) {
+        KeepAside(s, fmt::format("larger than {} bytes", kMaxFileBytes));
         return s;
     }
-    s.values = std::move(parsed);
+    if (!text) return s;
+    try {
+        nlohmann::json parsed = ParseJson(*text, kMaxDepth);
+        if (!parsed.is_object()) {
+            KeepAside(s, "not a JSON object");
+            return s;
+        }
+        s.values = std::move(parsed);
+    } catch (const JsonReadError& e) {
+        KeepAside(s, e.Field().empty() ? e.Problem() : fmt::format("{} at {}", e.Problem(), e.Field()));
+    }
     return s;
 }
 
 void Save(Store& s) {
-    WriteFileAtomically(s.path, s.values.dump(2) + "\n");
+    if (s.keepFile) {
+        Application::ReportSaveFailure(s.path, "the preferences file there could not be read");
+        return;
+    }
+    // Compact: a file read back and written again never grows by formatting. Text that is not
+    // UTF-8 (only our own callers can put it there) is written with replacement characters.
+    WriteFileAtomically(s.path,
+                        s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+// A stored value the caller can't use: the file as it stands is kept aside, and what remains
+// of it is written back without that value, so a later save does not erase the original.
+void Refuse(Store& s, std::string_view key, const nlohmann::json& value, std::string_view why) {
+    const std::filesystem::path aside = MoveAside(s.path);
+    if (aside.empty()) {
+        s.keepFile = true;
+        Log::Warning(fmt::format(
+            "Preferences file {}: \"{}\" is {} ({}); using the default, changes will not be saved",
+            s.path.string(), key, why, JsonExcerpt(value)));
+        return;
+    }
+    Log::Warning(
+        fmt::format("Preferences file {}: \"{}\" is {} ({}); kept the file as {} and using the default",
+                    s.path.string(), key, why, JsonExcerpt(value), aside.filename().string()));
+    s.values.erase(std::string(key));
+    Save(s);
+}
+
+const nlohmann::json* Find(Store& s, std::string_view key) {
+    auto it = s.values.find(key);
+    return it == s.values.end() ? nullptr : &*it;
 }
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    const auto& v = Loaded().values;
-    auto it = v.find(key);
-    return it != v.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    return GetInt(key, defaultValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue, int minValue, int maxValue) {
+    Store& s = Loaded();
+    const nlohmann::json* value = Find(s, key);
+    if (!value) return defaultValue;
+    // Checked in the type it was stored as, before any narrowing.
+    if (value->is_number_unsigned()) {
+        const auto v = value->get<uint64_t>();
+        if (maxValue >= 0 && v <= static_cast<uint64_t>(maxValue) && static_cast<int64_t>(v) >= minValue)
+            return static_cast<int>(v);
+    } else if (value->is_number_integer()) {
+        const auto v = value->get<int64_t>();
+        if (v >= minValue && v <= maxValue) return static_cast<int>(v);
+    } else {
+        Refuse(s, key, *value, "not an integer");
+        return defaultValue;
+    }
+    Refuse(s, key, *value, fmt::format("outside {}..{}", minValue, maxValue));
+    return defaultValue;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
@@ -79,21 +201,41 @@ void Prefs::SetInt(std::string_view key, int value) {
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
-    const auto& v = Loaded().values;
-    auto it = v.find(key);
-    return it != v.end() && it->is_number() ? it->get<float>() : defaultValue;
+    Store& s = Loaded();
+    const nlohmann::json* value = Find(s, key);
+    if (!value) return defaultValue;
+    if (!value->is_number()) {
+        Refuse(s, key, *value, "not a number");
+        return defaultValue;
+    }
+    const double v = value->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        Refuse(s, key, *value, "beyond float range");
+        return defaultValue;
+    }
+    return static_cast<float>(v);
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
     Store& s = Loaded();
+    // JSON has no infinity or NaN: such a value would be written as null.
+    if (!std::isfinite(value)) {
+        Log::Warning(fmt::format("Preferences: \"{}\" can't be set to {}", key, value));
+        return;
+    }
     s.values[std::string(key)] = value;
     Save(s);
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const auto& v = Loaded().values;
-    auto it = v.find(key);
-    return it != v.end() && it->is_string() ? it->get<std::string>() : std::string(defaultValue);
+    Store& s = Loaded();
+    const nlohmann::json* value = Find(s, key);
+    if (!value) return std::string(defaultValue);
+    if (!value->is_string()) {
+        Refuse(s, key, *value, "not a string");
+        return std::string(defaultValue);
+    }
+    return value->get<std::string>();
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {

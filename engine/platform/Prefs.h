@@ -1,7 +1,12 @@
 #pragma once
 // Preferences: integers, floats and strings by key, kept in one JSON file in the data folder
-// ("prefs.json"). Every change is written at once, atomically. A file that can't be read is
-// moved aside ("prefs.json.corrupt-<time>"), a warning is logged, and defaults are used.
+// ("prefs.json"). Every change is written at once, atomically, as compact JSON. A file that is
+// not JSON, not an object or nested deeper than a few levels is moved aside
+// ("prefs.json.corrupt-<time>"), a warning is logged, and defaults are used. So is a file whose
+// value is asked for with the wrong type or out of range: the file is kept aside whole before
+// the rest of it is written back, so no progress is silently lost. A file that exists but
+// can't be read (permissions, a folder in its place) is an error, left as it is and never
+// written over.
 
 #include <filesystem>
 #include <string>
@@ -12,6 +17,8 @@ namespace Engine {
 class Prefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // The same, with a stored value outside [minValue, maxValue] refused like a wrong-typed one.
+    static int GetInt(std::string_view key, int defaultValue, int minValue, int maxValue);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0);
     static void SetFloat(std::string_view key, float value);

@@ -143,6 +143,33 @@ TEST_F(GameManagerTest, SeekerWinsWhenAllAreCaughtAndTheCounterRises) {
     EXPECT_EQ(lostOpened, 0);
 }
 
+// The counter at its top stays there after a win instead of wrapping round; a negative one is
+// refused (the file kept aside) and plays as the first level.
+TEST_F(GameManagerTest, TheLevelCounterSaturatesAndRefusesNegatives) {
+    struct Case {
+        int stored;
+        const char* label;
+        int after;
+        const char* finished;
+    };
+    const Case cases[] = {{2147483647, "Level 2147483647", 2147483647, "finished won 1.0 2147483647"},
+                          {-5, "Level 1", 2, "finished won 1.0 2"}};
+    for (const Case& c : cases) {
+        Load([](Engine::Scene&) {});
+        hiders.clear();
+        Engine::Prefs::SetInt("Level", c.stored);
+        Build();
+        Step();
+        EXPECT_EQ(level->GetText(), c.label);
+        manager->PlayAsSeeker();
+        for (Hider* hider : hiders) hider->SetCaught(true);
+        Step(3);
+        ASSERT_TRUE(manager->IsGameOver());
+        EXPECT_EQ(Engine::Prefs::GetInt("Level", 1), c.after);
+        EXPECT_EQ(sink->lines.back(), c.finished);
+    }
+}
+
 TEST_F(GameManagerTest, LastCatchOnTheTimeUpFrameIsOneWinOnly) {
     Build();
     manager->PlayAsSeeker();

@@ -25,6 +25,7 @@ TempDir::~TempDir() {
 SceneTest::SceneTest(Engine::RuntimeSettings settings) {
     Engine::Application::SetDataPath(_data.Path());
     Engine::Application::SetHeadless(true);
+    Engine::Application::ClearSaveFailure();
     Engine::Prefs::Reload();
     Engine::Random::InitState(1);
     _input = std::make_shared<Engine::ScriptedInput>();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <limits>
+#include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
@@ -35,14 +39,14 @@ TEST_F(PrefsFile, ValuesSurviveARestart) {
 
 TEST_F(PrefsFile, ACrashMidWriteKeepsTheOldValue) {
     Prefs::SetInt("Level", 4);
-    // What a crash between writing the temporary file and renaming it leaves behind.
+    // What a crash between writing a temporary file and renaming it leaves behind.
     Write("prefs.json.tmp", "{\"Level\": 9");
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Level"), 4);
     Prefs::SetInt("Level", 5);
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Level"), 5);
-    EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.json", "prefs.json.tmp"}));
 }
 
 TEST_F(PrefsFile, UnreadableContentIsKeptAsideWithAWarningAndDefaultsAreUsed) {
@@ -59,6 +63,143 @@ TEST_F(PrefsFile, UnreadableContentIsKeptAsideWithAWarningAndDefaultsAreUsed) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
         std::filesystem::remove(DataDir() / files[0]);
     }
+}
+
+// A value the game can't use is never silently replaced: the file as it was is kept aside,
+// once, and the values that were fine are written back.
+TEST_F(PrefsFile, WrongTypedOrOutOfRangeValuesKeepTheFileAside) {
+    struct Case {
+        const char* level;
+        int expected;
+    };
+    const Case cases[] = {{"\"five\"", 1},   {"5.5", 1}, {"4294967336", 1}, {"-4", 1},
+                          {"2147483648", 1}, {"[7]", 1}, {"7", 7}};
+    for (const Case& c : cases) {
+        const std::string original = std::string(R"({"Name": "Fern", "Level": )") + c.level + "}";
+        Write("prefs.json", original);
+        Prefs::Reload();
+        log.Clear();
+        EXPECT_EQ(Prefs::GetInt("Level", 1, 0, std::numeric_limits<int>::max()), c.expected) << c.level;
+        EXPECT_EQ(Prefs::GetInt("Level", 1, 0, std::numeric_limits<int>::max()), c.expected) << c.level;
+        const bool refused = c.expected == 1;
+        EXPECT_EQ(log.Count(LogLevel::Warning), refused ? 1 : 0) << c.level;
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetString("Name"), "Fern") << c.level;
+        for (const std::string& name : Files()) {
+            if (name == "prefs.json") continue;
+            EXPECT_TRUE(refused) << c.level;
+            EXPECT_EQ(name.rfind("prefs.json.corrupt-", 0), 0u) << name;
+            std::ifstream kept(DataDir() / name, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original);
+            std::filesystem::remove(DataDir() / name);
+        }
+    }
+    // Floats are checked against float range, strings against their type.
+    Write("prefs.json", R"({"Volume": 1e39, "Name": 3})");
+    Prefs::Reload();
+    log.Clear();
+    EXPECT_EQ(Prefs::GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(Prefs::GetString("Name", "x"), "x");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(Files().size(), 3u);
+}
+
+// Files from other hands: nesting no prefs file has, a number beyond double range, a file too
+// big to be ours. Each is kept aside and never walked by a recursive writer.
+TEST_F(PrefsFile, DeepNestingAndHugeNumbersAreRefusedOnLoad) {
+    const std::string deep =
+        R"({"Level": 3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& hostile : {deep, std::string(R"({"Level": 1e400})")}) {
+        Write("prefs.json", hostile);
+        Prefs::Reload();
+        log.Clear();
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        Prefs::SetInt("Level", 2);
+        EXPECT_EQ(Files().size(), 2u);
+        for (const std::string& name : Files())
+            if (name != "prefs.json") std::filesystem::remove(DataDir() / name);
+    }
+}
+
+// Written compact, so a file read and written back never grows by its formatting.
+TEST_F(PrefsFile, WritesAreCompact) {
+    Write("prefs.json", "{\n    \"Level\": 2,\n    \"x\": [[1, 2], {\"a\": []}]\n}");
+    Prefs::Reload();
+    Prefs::SetInt("Level", Prefs::GetInt("Level") + 1);
+    std::ifstream in(Prefs::FilePath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "{\"Level\":3,\"x\":[[1,2],{\"a\":[]}]}\n");
+}
+
+// A link planted where a temporary file could be is neither followed nor becomes the prefs file.
+TEST_F(PrefsFile, APlantedSymlinkIsNotFollowed) {
+    const std::filesystem::path target = DataDir() / "target";
+    Write("target", "keep me");
+    std::filesystem::create_symlink(target, DataDir() / "prefs.json.tmp");
+    Prefs::SetInt("Level", 6);
+    std::ifstream kept(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(Prefs::FilePath()));
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+}
+
+// Two writers of one file (two instances on one folder) never share a temporary file: every
+// write succeeds and the file is always one of them, whole.
+TEST_F(PrefsFile, ConcurrentWritersEachWriteWholeFiles) {
+    const std::filesystem::path path = DataDir() / "shared.json";
+    std::atomic<int> failures{0};
+    auto writer = [&](char c) {
+        const std::string content(4096, c);
+        for (int i = 0; i < 200; ++i)
+            if (!WriteFileAtomically(path, content)) ++failures;
+    };
+    std::thread a(writer, 'a'), b(writer, 'b');
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(content == std::string(4096, 'a') || content == std::string(4096, 'b'));
+    EXPECT_EQ(Files(), std::vector<std::string>{"shared.json"});
+}
+
+// A file that is there but can't be read is not corrupt: it is left alone, reported, and never
+// written over. (A folder in its place; permissions don't stop the root user tests may run as.)
+TEST_F(PrefsFile, AnUnreadableFileIsReportedNotKeptAsideNorOverwritten) {
+    std::filesystem::create_directories(DataDir() / "prefs.json" / "inside");
+    Prefs::Reload();
+    log.Clear();
+    EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    Prefs::SetInt("Level", 2);
+    EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(std::filesystem::is_directory(DataDir() / "prefs.json" / "inside"));
+    EXPECT_TRUE(Application::SaveFailed());
+}
+
+// A data folder that can't be written is told once, however many saves fail after.
+TEST_F(PrefsFile, AnUnwritableDataFolderIsReportedOnce) {
+    Write("plain-file", "x");
+    Application::SetDataPath(DataDir() / "plain-file" / "tallgrass");
+    Prefs::Reload();
+    log.Clear();
+    EXPECT_FALSE(Application::CheckDataFolder());
+    EXPECT_TRUE(Application::SaveFailed());
+    Prefs::SetInt("Level", 2);
+    Prefs::SetInt("Level", 3);
+    const auto errors = log.Messages(LogLevel::Error);
+    EXPECT_EQ(
+        std::count_if(errors.begin(), errors.end(),
+                      [](const std::string& m) { return m.rfind("Can't save in the data folder", 0) == 0; }),
+        1);
+    EXPECT_NE(Application::SaveFailureNote().find("plain-file"), std::string::npos);
+    Application::SetDataPath(DataDir());
+    Application::ClearSaveFailure();
+    EXPECT_TRUE(Application::CheckDataFolder());
+    EXPECT_FALSE(Application::SaveFailed());
 }
 
 TEST(Folders, IsInsideFolderRefusesPathsThatLeaveIt) {
