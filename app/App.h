@@ -54,6 +54,10 @@ void LoadStartScene(Engine::Runtime& runtime, const Options& options);
 // The names --demo accepts.
 std::vector<std::string> DemoNames();
 
+// Exit statuses: 0 done, 1 an error (or a failed match run or screenshot), 2 a bad command
+// line, 3 a headless run that played but could not save to its data folder.
+inline constexpr int kExitSaveFailed = 3;
+
 int Run(const Options& options);
 // Once per run, from the game scene's builder: with --autoplay, --role or --matches, the match
 // loop that presses the buttons, prints the match lines and quits; with --autoplay also the

@@ -44,6 +44,8 @@ Engine::Ref<MatchSupervisor>& Supervisor() {
 void Prepare(const Options& options) {
     SetCurrentOptions(options);
     if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
+    Engine::Application::ClearSaveFailure();
+    Engine::Application::CheckDataFolder();
     Engine::Prefs::Reload();
     Settings::ApplyAtLaunch();
     if (options.seed)
@@ -190,7 +192,9 @@ int RunHeadless(const Options& options) {
             fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
                         frames, scene, seconds, options.fixedDt)
                 .c_str());
-    return failed ? 1 : 0;
+    if (failed) return 1;
+    // Progress, settings or analytics that could not be kept (logged once when it happened).
+    return Engine::Application::SaveFailed() ? kExitSaveFailed : 0;
 }
 
 }  // namespace App

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/SweepReport.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 
 namespace App {
@@ -53,7 +54,7 @@ int RunSweep(const Options& options) {
         options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     const MatchRange slice = Slice({1, options.matches}, options.shardIndex, options.shardCount);
     const int jobs = JobsFor(options, slice);
-    const int levelBefore = Engine::Prefs::GetInt(kLevelKey, 1);
+    const int levelBefore = Engine::Prefs::GetInt(kLevelKey, 1, 0, std::numeric_limits<int>::max());
 
     MatchTally tally;
     const bool ok = PlayMatches(
@@ -77,7 +78,9 @@ int RunSweep(const Options& options) {
     if (!ok)
         Engine::Log::Error(
             fmt::format("The sweep stopped after {} of {} matches", tally.Records().size(), slice.Count()));
-    return ok && written ? 0 : 1;
+    if (!ok || !written) return 1;
+    // Progress or analytics that could not be kept (logged once when it happened).
+    return Engine::Application::SaveFailed() ? kExitSaveFailed : 0;
 }
 
 int MergeReports(const Options& options) {

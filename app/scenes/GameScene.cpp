@@ -26,6 +26,7 @@
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
 #include "game/Presentation.h"
+#include "game/SaveFailureNote.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
 #include "game/sound/SoundEffects.h"
@@ -93,6 +94,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     bots.push_back(cast.replacement);
     auto& arrow = Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
     Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps || Settings::ShowFrameRate());
+    scene.CreateObject("Save Failure Note").AddComponent<SaveFailureNote>();
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),

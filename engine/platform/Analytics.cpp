@@ -93,15 +93,16 @@ void FileAnalyticsSink::Append(const std::string& line) {
     }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!out) {
-        Log::Error(fmt::format("Can't append to {}", file.string()));
-        Application::ReportSaveFailure(file, std::strerror(errno));
+        const std::string reason = std::strerror(errno);
+        if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
+        Application::ReportSaveFailure(file, reason);
         return;
     }
     if (needsNewline) out << '\n';
     out << line << '\n';
     out.flush();
     if (!out) {
-        Log::Error(fmt::format("Can't append to {}", file.string()));
+        if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
         Application::ReportSaveFailure(file, "the write failed");
     }
 }

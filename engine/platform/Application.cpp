@@ -78,9 +78,10 @@ void Application::ReportSaveFailure(const std::filesystem::path& path, std::stri
     AppState& s = State();
     if (s.saveFailures++ > 0) return;
     const std::filesystem::path folder = s.dataPath.empty() ? DefaultDataPath() : s.dataPath;
-    Log::Error(
-        fmt::format("Can't save in the data folder {} ({}: {}); progress and settings will not be kept",
-                    folder.string(), path.string(), reason));
+    const std::string where =
+        path == folder ? std::string(reason) : fmt::format("{}: {}", path.string(), reason);
+    Log::Error(fmt::format("Can't save in the data folder {} ({}); progress and settings will not be kept",
+                           folder.string(), where));
     s.saveFailureNote = fmt::format("Progress can't be saved in {}", folder.string());
 }
 
@@ -132,7 +133,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool Failed(const std::filesystem::path& path, const std::string& what, int error) {
     const std::string reason = std::strerror(error);
-    Log::Error(fmt::format("{}: {}", what, reason));
+    // After the first failure has been told, the ones that follow are only counted.
+    if (!Application::SaveFailed()) Log::Error(fmt::format("{}: {}", what, reason));
     Application::ReportSaveFailure(path, reason);
     return false;
 }

@@ -76,7 +76,8 @@ void KeepAside(Store& s, std::string_view why) {
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error, bool& tooLarge) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        // Missing, also when the folder itself is missing or a file: nothing to read.
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         error = std::strerror(errno);
         return std::nullopt;
     }
