@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 TALLGRASS := build/default/app/tallgrass
 
-.PHONY: setup configure build run test asan soak bench clean
+.PHONY: setup configure build run test asan soak bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -43,6 +43,11 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target benchmarks
 	@for b in build/release/bench/bench_*; do echo "== $$b"; LP_NUM_THREADS=0 SDL_VIDEODRIVER=offscreen $$b $(BENCH_ARGS) || exit 1; done
+
+# Each fuzz target for FUZZ_SECONDS under ASan+UBSan (clang), RSS capped at 256 MB; see scripts/fuzz.
+FUZZ_SECONDS ?= 180
+fuzz: setup
+	@JOBS=$(JOBS) bash scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	@rm -rf build

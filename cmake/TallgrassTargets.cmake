@@ -1,6 +1,10 @@
 # Warnings as errors for our own targets only; third-party headers come in as SYSTEM.
 function(tallgrass_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(TALLGRASS_FUZZ)
+    # The fuzz build is clang's, whose extra warnings the gcc build does not hold the code to.
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
 endfunction()
 
 # A static library with an ALIAS. Its headers install under include/ with the same relative

@@ -45,6 +45,8 @@ public:
         const auto wanted = static_cast<std::size_t>(size);
         if (size < 0 || wanted > Left())
             throw cereal::Exception(fmt::format("wants {} bytes, {} are left", wanted, Left()));
+        // An empty container hands over no buffer at all (data may be null).
+        if (wanted == 0) return;
         std::memcpy(data, _bytes.data() + _at, wanted);
         _at += wanted;
         if (_swap) {
