@@ -1,11 +1,12 @@
+#include <algorithm>
 #include <memory>
 
 #include "app/App.h"
 #include "app/Sweep.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/pipeline/RenderPipeline.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
 #include "game/MapManager.h"
@@ -36,6 +37,10 @@ struct HeadlessRuntime {
 };
 
 }  // namespace
+
+int SweepBatch() {
+    return std::max<int>(1, static_cast<int>(Maps::MapFiles().size()));
+}
 
 void AlignMapRotation(const Options& options, int rotation) {
     static const int maps = static_cast<int>(Maps::MapFiles().size());

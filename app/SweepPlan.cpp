@@ -25,6 +25,13 @@ MatchRange Slice(MatchRange range, int index, int count) {
     return {static_cast<int>(begin), static_cast<int>(last)};
 }
 
+MatchRange Batch(MatchRange range, int size, int index) {
+    if (size < 1 || index < 0) throw std::out_of_range("Batch: size must be 1 or more and index 0 or more");
+    const int64_t first = range.First() + int64_t{size} * index;
+    if (first > range.Last()) return {};
+    return {static_cast<int>(first), static_cast<int>(std::min<int64_t>(first + size - 1, range.Last()))};
+}
+
 uint64_t MatchSeed(uint64_t runSeed, int match) {
     // Two rounds, so that neighbouring run seeds and neighbouring matches share no streams.
     return SplitMix64(SplitMix64(runSeed) ^ static_cast<uint64_t>(match));
@@ -41,7 +48,7 @@ std::vector<MatchRange> Coalesce(std::vector<MatchRange> ranges) {
               [](const MatchRange& a, const MatchRange& b) { return a.First() < b.First(); });
     std::vector<MatchRange> out;
     for (const MatchRange& r : ranges) {
-        if (!out.empty() && r.First() <= out.back().Last() + 1)
+        if (!out.empty() && r.First() - 1 <= out.back().Last())
             out.back() = {out.back().First(), std::max(out.back().Last(), r.Last())};
         else
             out.push_back(r);

@@ -32,6 +32,9 @@ MatchRange Slice(MatchRange range, int index, int count);
 // The seed match number `match` of a run seeded with runSeed plays with.
 uint64_t MatchSeed(uint64_t runSeed, int match);
 
+// The index-th (from 0) batch of `size` consecutive matches of range; empty past its end.
+MatchRange Batch(MatchRange range, int size, int index);
+
 // Worker processes for a sweep of this many matches when --jobs is not given: one per core once
 // the matches are many enough to keep them busy, else one.
 int DefaultJobs(int matches, int cores);

@@ -1,14 +1,19 @@
 // Worker processes of a sweep. The engine keeps process-wide state (the runtime, the shared
-// random generator, time), so workers are processes, forked before the engine starts; each
-// plays a contiguous slice of the matches and sends one JSON line per finished match through a
-// pipe. The parent prints them in match order as soon as the matches before them are in.
+// random generator, time), so workers are processes, forked before the engine starts. Matches
+// differ in length (a seeker may win in a few seconds, a hider plays the whole clock), so the
+// workers take runs of consecutive matches from a counter they share as they go, rather than a
+// fixed slice each, and none sits idle while another still has a queue. Each sends one JSON line
+// per finished match through a pipe; the parent prints them in match order as soon as the
+// matches before them are in.
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -65,18 +70,39 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-[[noreturn]] void WorkerMain(MatchRange slice, const PlayMatchFn& play, int fd) {
+// The number of the next run of matches to hand out, in memory the workers share.
+class SharedCounter {
+public:
+    SharedCounter() {
+        void* memory = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::runtime_error(fmt::format("can't start the workers: {}", std::strerror(errno)));
+        _next = new (memory) std::atomic<int>(0);
+    }
+    ~SharedCounter() { ::munmap(_next, sizeof(std::atomic<int>)); }
+    SharedCounter(const SharedCounter&) = delete;
+    SharedCounter& operator=(const SharedCounter&) = delete;
+    int Take() { return _next->fetch_add(1); }
+
+private:
+    std::atomic<int>* _next = nullptr;
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the workers share the counter without a lock");
+
+[[noreturn]] void WorkerMain(MatchRange range, int batch, SharedCounter& counter, const PlayMatchFn& play,
+                             int fd) {
     int status = 0;
     try {
-        for (int match = slice.First(); match <= slice.Last(); ++match) {
-            const std::optional<MatchRecord> record = play(match);
-            if (!record) {
-                status = 1;
-                break;
-            }
-            if (!WriteAll(fd, Encode(*record))) {
-                status = 1;
-                break;
+        for (bool more = true; more && status == 0;) {
+            const MatchRange taken = Batch(range, batch, counter.Take());
+            more = !taken.Empty();
+            for (int64_t match = taken.First(); match <= taken.Last(); ++match) {
+                const std::optional<MatchRecord> record = play(static_cast<int>(match));
+                if (!record || !WriteAll(fd, Encode(*record))) {
+                    status = 1;
+                    break;
+                }
             }
         }
     } catch (const std::exception& e) {
@@ -92,20 +118,20 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 struct Worker {
-    MatchRange slice;
+    int number = 0;
     pid_t pid = -1;
     int fd = -1;
     std::string pending;  // bytes after the last whole line
 };
 
-// Starts one process per slice; the parent keeps the read ends.
-std::vector<Worker> Spawn(MatchRange range, int jobs, const PlayMatchFn& play) {
+// Starts the worker processes; the parent keeps the read ends.
+std::vector<Worker> Spawn(MatchRange range, int jobs, int batch, SharedCounter& counter,
+                          const PlayMatchFn& play) {
     std::vector<Worker> workers;
     std::fflush(nullptr);  // nothing buffered is written twice
     for (int w = 1; w <= jobs; ++w) {
         Worker worker;
-        worker.slice = Slice(range, w, jobs);
-        if (worker.slice.Empty()) continue;
+        worker.number = w;
         int fds[2];
         if (::pipe(fds) != 0)
             throw std::runtime_error(fmt::format("can't start a worker: {}", std::strerror(errno)));
@@ -116,7 +142,7 @@ std::vector<Worker> Spawn(MatchRange range, int jobs, const PlayMatchFn& play) {
         if (worker.pid == 0) {
             ::close(fds[0]);
             for (const Worker& earlier : workers) ::close(earlier.fd);
-            WorkerMain(worker.slice, play, fds[1]);
+            WorkerMain(range, batch, counter, play, fds[1]);
         }
         ::close(fds[1]);
         worker.fd = fds[0];
@@ -126,7 +152,7 @@ std::vector<Worker> Spawn(MatchRange range, int jobs, const PlayMatchFn& play) {
 }
 
 // Reads what a worker sent; false at its end.
-bool Drain(Worker& worker, std::map<int, MatchRecord>& arrived) {
+bool Drain(Worker& worker, MatchRange range, std::map<int, MatchRecord>& arrived) {
     char buffer[4096];
     const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return true;
@@ -135,30 +161,32 @@ bool Drain(Worker& worker, std::map<int, MatchRecord>& arrived) {
     for (size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
         MatchRecord r = Decode(worker.pending.substr(0, end));
         worker.pending.erase(0, end + 1);
-        if (!worker.slice.Contains(r.index))
-            throw std::runtime_error("a worker sent a match of another slice");
+        if (!range.Contains(r.index) || arrived.count(r.index) > 0)
+            throw std::runtime_error(
+                fmt::format("worker {} sent match {}, which is not its to play", worker.number, r.index));
         arrived[r.index] = std::move(r);
     }
     return true;
 }
 
-// Waits for a worker's exit; false unless it finished its whole slice cleanly.
+// Waits for a worker's exit; false unless it finished cleanly.
 bool Reap(const Worker& worker) {
     int status = 0;
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     if (WIFSIGNALED(status))
-        Engine::Log::Error(fmt::format("The worker for matches {}-{} was ended by signal {}",
-                                       worker.slice.First(), worker.slice.Last(), WTERMSIG(status)));
+        Engine::Log::Error(
+            fmt::format("Sweep worker {} was ended by signal {}", worker.number, WTERMSIG(status)));
     return false;
 }
 
-bool PlayInProcesses(MatchRange range, int jobs, const PlayMatchFn& play,
+bool PlayInProcesses(MatchRange range, int jobs, int batch, const PlayMatchFn& play,
                      const std::function<void(const MatchRecord&)>& done) {
-    std::vector<Worker> workers = Spawn(range, jobs, play);
+    SharedCounter counter;
+    std::vector<Worker> workers = Spawn(range, jobs, batch, counter, play);
     std::map<int, MatchRecord> arrived;
-    int next = range.First();
+    int64_t next = range.First();  // 64 bits: the last match may be the largest int
     bool ok = true;
     size_t open = workers.size();
     while (open > 0) {
@@ -176,14 +204,16 @@ bool PlayInProcesses(MatchRange range, int jobs, const PlayMatchFn& play,
         for (size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
             Worker& w = *polled[i];
-            if (!Drain(w, arrived)) {
+            if (!Drain(w, range, arrived)) {
                 ::close(w.fd);
                 w.fd = -1;
                 --open;
                 if (!Reap(w)) ok = false;
             }
         }
-        for (auto it = arrived.find(next); it != arrived.end(); it = arrived.find(next)) {
+        while (next <= range.Last()) {
+            auto it = arrived.find(static_cast<int>(next));
+            if (it == arrived.end()) break;
             done(it->second);
             arrived.erase(it);
             ++next;
@@ -193,16 +223,18 @@ bool PlayInProcesses(MatchRange range, int jobs, const PlayMatchFn& play,
             for (Worker& w : workers)
                 if (w.fd >= 0) ::kill(w.pid, SIGTERM);
     }
-    return ok && next == range.Last() + 1;
+    return ok && next == int64_t{range.Last()} + 1;
 }
 }  // namespace
 
-bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
+bool PlayMatches(MatchRange range, int jobs, int batch, const PlayMatchFn& play,
                  const std::function<void(const MatchRecord&)>& done) {
-    if (jobs > 1 && range.Count() > 1)
-        return PlayInProcesses(range, std::min(jobs, range.Count()), play, done);
-    for (int match = range.First(); match <= range.Last(); ++match) {
-        const std::optional<MatchRecord> record = play(match);
+    if (batch < 1) throw std::invalid_argument("PlayMatches: a batch holds one match or more");
+    const int64_t batches = (int64_t{range.Count()} + batch - 1) / batch;
+    if (jobs > 1 && batches > 1)
+        return PlayInProcesses(range, static_cast<int>(std::min<int64_t>(jobs, batches)), batch, play, done);
+    for (int64_t match = range.First(); match <= range.Last(); ++match) {
+        const std::optional<MatchRecord> record = play(static_cast<int>(match));
         if (!record) return false;
         done(*record);
     }

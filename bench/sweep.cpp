@@ -1,0 +1,117 @@
+// A balance sweep on every core against the same matches played one after another.
+//
+// Sweep/jobs:N plays the same seeded list of headless autoplay matches (the roles taking turns,
+// each match in a fresh runtime, as `--matches` does) in N worker processes; Sweep/jobs:1 plays
+// it in this process, which is the serial floor. The rows with workers run first: they fork
+// before this process has played anything.
+//
+// Goal, for each N: a speed-up of at least 0.8 x N, written as
+// `ratio sweep/serial (N jobs)` = N x time(N jobs) / time(1 job) <= 1.25.
+// The list holds kMatchesPerJob matches per worker of the widest row; --benchmark_filter picks
+// rows as usual. On a machine shared with other work the widest rows measure the others too.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Sweep.h"
+#include "bench/Ratio.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+
+namespace {
+
+constexpr uint64_t kSeed = 1;
+constexpr int kMatchesPerJob = 6;
+
+class NullSink final : public Engine::IAnalyticsSink {
+public:
+    void GameStarted(std::string_view) override {}
+    void GameFinished(bool, float, std::string_view, const Engine::AnalyticsProperties&) override {}
+};
+
+int Cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// 1, 2, 4 and every core, widest first.
+std::vector<int> JobCounts() {
+    std::vector<int> jobs;
+    for (int n : {Cores(), 4, 2, 1})
+        if (n <= Cores() && std::find(jobs.begin(), jobs.end(), n) == jobs.end()) jobs.push_back(n);
+    return jobs;
+}
+
+int Matches() {
+    return kMatchesPerJob * JobCounts().front();
+}
+
+App::Options SweepOptions() {
+    App::Options o;
+    o.headless = o.autoplay = true;
+    o.matches = Matches();
+    o.seed = kSeed;
+    o.dataDir = (std::filesystem::temp_directory_path() / "tallgrass-bench-sweep").string();
+    return o;
+}
+
+void Prepare() {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Application::SetDataPath(SweepOptions().dataDir);
+    Engine::Application::SetHeadless(true);
+    Engine::Prefs::Reload();
+    Engine::Analytics::SetSink(std::make_shared<NullSink>());
+    App::RegisterScenes();
+}
+
+void Sweep(benchmark::State& state) {
+    Prepare();
+    const App::Options options = SweepOptions();
+    const int jobs = static_cast<int>(state.range(0));
+    int played = 0;
+    for (auto _ : state) {
+        played = 0;
+        const bool ok = App::PlayMatches(
+            {1, options.matches}, jobs, App::SweepBatch(),
+            [&](int match) { return App::PlaySweepMatch(options, match, App::MatchSeed(kSeed, match)); },
+            [&](const App::MatchRecord&) { ++played; });
+        if (!ok) state.SkipWithError("a match did not end");
+    }
+    state.counters["matches"] = played;
+    state.counters["matches_per_s"] =
+        benchmark::Counter(played, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int jobs : JobCounts())
+        benchmark::RegisterBenchmark("Sweep", Sweep)
+            ->Arg(jobs)
+            ->ArgName("jobs")
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            std::vector<Bench::Ratio> goals;
+            const double serial = m.At("Sweep/jobs:1/iterations:1/real_time");
+            for (int jobs : JobCounts())
+                if (jobs > 1)
+                    goals.push_back(
+                        {fmt::format("sweep/serial ({} jobs)", jobs),
+                         jobs * m.At(fmt::format("Sweep/jobs:{}/iterations:1/real_time", jobs)) / serial,
+                         1.25});
+            return goals;
+        },
+        3);
+}
