@@ -41,3 +41,39 @@ function(tallgrass_glob out_sources out_headers base)
   set(${out_sources} ${sources} PARENT_SCOPE)
   set(${out_headers} ${headers} PARENT_SCOPE)
 endfunction()
+
+# Files of the window-free targets (Tallgrass::engine_core, Orlemby::core) may include only
+# headers of those targets and no window, GL, physics or navigation library. Checked when
+# configuring, since a header that no core source includes is never compiled by the core-only
+# build and could otherwise pull in the full engine unnoticed.
+function(tallgrass_add_core_files)
+  set_property(GLOBAL APPEND PROPERTY TALLGRASS_CORE_FILES ${ARGN})
+endfunction()
+
+function(tallgrass_check_core_includes)
+  get_property(files GLOBAL PROPERTY TALLGRASS_CORE_FILES)
+  set(allowed toolkit/OrlembyVersion.h)
+  foreach(file ${files})
+    if(file MATCHES "\\.h$")
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+      list(APPEND allowed ${rel})
+    endif()
+  endforeach()
+  set(faults "")
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
+      if((included MATCHES "^(engine|toolkit|game|app)/" AND NOT included IN_LIST allowed) OR
+         included MATCHES "^(SDL|epoxy/|GL/|btBullet|Bullet|LinearMath/|box2d/|Recast|Detour|imgui|backends/|stb_|tiny_obj_loader)")
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+        list(APPEND faults "  ${rel} includes ${included}")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    list(JOIN faults "\n" faults)
+    message(FATAL_ERROR "Window-free files include the full engine or its libraries:\n${faults}\n"
+      "Move the file to Tallgrass::engine / Orlemby::toolkit, or the include out of it.")
+  endif()
+endfunction()
