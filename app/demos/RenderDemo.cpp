@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"

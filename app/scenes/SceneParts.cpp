@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

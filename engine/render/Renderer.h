@@ -48,13 +48,4 @@ private:
     PropertyBlock _block;
 };
 
-class MeshFilter;
-
-// Draws the mesh of the MeshFilter on the same object.
-class MeshRenderer final : public Renderer {
-public:
-    Bounds WorldBounds() const override;
-    void Render(GraphicsDevice& device, const Camera& camera) override;
-};
-
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "game/grass/GrassDetector.h"
