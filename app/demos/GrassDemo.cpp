@@ -1,9 +1,14 @@
 #include "app/demos/GrassDemo.h"
 
+#include <fmt/format.h>
+
+#include <cstdio>
+
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -21,6 +26,8 @@ void PathWalker::SetPath(std::vector<Engine::Vector3> points, float speed) {
     _points = std::move(points);
     _speed = speed < 0 ? 0 : speed;
     _next = 0;
+    _loops = 0;
+    _walked = false;
 }
 
 void PathWalker::Frame() {
@@ -33,15 +40,55 @@ void PathWalker::Frame() {
         const float left = Engine::Math::Distance(t.Position(), target);
         if (left > step) {
             t.SetPosition(Engine::Math::MoveTowards(t.Position(), target, step));
+            _walked = true;
             return;
         }
         t.SetPosition(target);
         step -= left;
+        // Reaching the first point counts as a loop only after some walking.
+        _walked = _walked || left > 0;
+        if (_next == 0 && _walked) ++_loops;
         _next = (_next + 1) % _points.size();
     }
 }
 
 namespace {
+// Headless, the demo walks the hider once around its loop and reports what the detector saw.
+class GrassDemoRun final : public Engine::Component {
+public:
+    void Wire(PathWalker& walker, GrassDetector& detector) {
+        _walker = walker;
+        _detector = detector;
+    }
+
+protected:
+    void Frame() override {
+        const GrassDetector* detector = _detector.Get();
+        const PathWalker* walker = _walker.Get();
+        if (!detector || !walker) return;
+        const bool inGrass = detector->InGrass();
+        if (inGrass && !_wasInGrass) ++_entries;
+        if (inGrass) _secondsInGrass += Engine::Time::DeltaTime();
+        _wasInGrass = inGrass;
+        if (Engine::Application::IsHeadless() && walker->Loops() >= 1 && !_ended) {
+            _ended = true;
+            std::printf("%s\n", fmt::format("grass: the hider walked its loop in {:.1f} s, entered grass {} "
+                                            "times and stood in it for {:.1f} s",
+                                            Engine::Time::TimeSinceStart(), _entries, _secondsInGrass)
+                                    .c_str());
+            Engine::Application::Quit();
+        }
+    }
+
+private:
+    Engine::Ref<PathWalker> _walker;
+    Engine::Ref<GrassDetector> _detector;
+    bool _wasInGrass = false;
+    bool _ended = false;
+    int _entries = 0;
+    float _secondsInGrass = 0;
+};
+
 GrassField::Settings DemoField() {
     GrassField::Settings s;
     s.fieldSize = {20, 20};
@@ -95,6 +142,7 @@ void BuildGrassDemo(Engine::Scene& scene) {
     trail.SetStartColor({1, 1, 1, 0.85f});
     Fields::Apply(hider.AddComponent<HiderTrail>(), {{"_detector", static_cast<Object*>(&detector)}});
     // Across the near rectangle, through the round patch and its bare centre, back by the far one.
-    hider.AddComponent<PathWalker>().SetPath(
-        {{1, 0, 5}, {10, 0, 5}, {14, 0, 8}, {14, 0, 19}, {5, 0, 15}, {1, 0, 10}}, 3);
+    auto& walker = hider.AddComponent<PathWalker>();
+    walker.SetPath({{1, 0, 5}, {10, 0, 5}, {14, 0, 8}, {14, 0, 19}, {5, 0, 15}, {1, 0, 10}}, 3);
+    scene.CreateObject("Grass Demo").AddComponent<GrassDemoRun>().Wire(walker, detector);
 }

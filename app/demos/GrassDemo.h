@@ -13,6 +13,8 @@
 class PathWalker : public Engine::Component {
 public:
     void SetPath(std::vector<Engine::Vector3> points, float speed);
+    // Times the walker has come back to its first point.
+    int Loops() const { return _loops; }
 
 protected:
     void Frame() override;
@@ -21,6 +23,8 @@ private:
     std::vector<Engine::Vector3> _points;
     float _speed = 3;  // units per second
     size_t _next = 0;
+    int _loops = 0;
+    bool _walked = false;
 };
 
 // The field of the demo, 20 x 20: what its grass patches are, for tests and checks.

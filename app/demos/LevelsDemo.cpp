@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -17,6 +21,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Gui.h"
 #include "toolkit/level_management/LevelAssetLoader.h"
 #include "toolkit/level_management/LevelBuilder.h"
 #include "toolkit/level_management/LinearLevelPositioner.h"
@@ -66,6 +72,7 @@ public:
         v.Field("_positioner", _positioner);
         v.Field("_start", _start);
         v.Field("_end", _end);
+        v.Field("_camera", _camera);
     }
 
 protected:
@@ -114,8 +121,64 @@ protected:
         }
     }
 
+    void DrawGui() override {
+        if (Engine::Application::IsHeadless()) return;
+        Engine::GuiStyle style;
+        style.fontSize = std::min(Engine::Screen::Width() / 22, Engine::Screen::Height() / 30);
+        style.alignment = Engine::TextAnchor::MiddleCenter;
+        style.textColor = Engine::Colors::White;
+        const auto w = static_cast<float>(Engine::Screen::Width());
+        const auto h = static_cast<float>(Engine::Screen::Height());
+        const float line = static_cast<float>(style.fontSize) * 1.5f;
+        Engine::Gui::Label({0, h * 0.02f, w, line},
+                           fmt::format("Level {} along {}", _levelIndex, AxisName(_positioner->Direction())),
+                           style);
+        style.fontSize = style.fontSize * 4 / 5;
+        Engine::Gui::Label({0, h * 0.02f + line, w, line}, "Left/Right or P/N: level   X: turn the row",
+                           style);
+    }
+
 private:
-    void Rebuild() { _builder->Build(_levelIndex); }
+    void Rebuild() {
+        _builder->Build(_levelIndex);
+        FrameStrip();
+    }
+
+    // Points the camera at the whole row, whatever its direction and length: seen from above
+    // at a slant, from just far enough that every corner of every section is inside the view.
+    void FrameStrip() {
+        Engine::Camera* camera = _camera.Get();
+        if (!camera) return;
+        std::vector<Engine::Vector3> corners;
+        Engine::Vector3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        auto add = [&](const LevelSection& s) {
+            const Engine::Vector3 p = s.GetTransform().Position(), half = s.Size() * 0.5f;
+            for (int i = 0; i < 8; ++i)
+                corners.push_back(p + Engine::Vector3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                      i & 4 ? half.z : -half.z});
+            low = glm::min(low, p - half);
+            high = glm::max(high, p + half);
+        };
+        add(*_start);
+        for (const LevelSection* s : _builder->Level()) add(*s);
+        add(*_end);
+        Engine::Transform& t = camera->GetTransform();
+        t.SetRotation(Engine::Math::Euler(60, 0, 0));
+        const Engine::Vector3 centre = (low + high) * 0.5f;
+        const Engine::Vector3 right = t.Right(), up = t.Up(), forward = t.Forward();
+        const float tanV = std::tan(camera->FieldOfView() * Engine::Math::Deg2Rad * 0.5f);
+        const float tanH = tanV * camera->Aspect();
+        // A corner at (x, y, z) from the centre in the camera's axes is in view from a distance
+        // d when |x| <= (d + z) tanH and |y| <= (d + z) tanV.
+        float distance = 1.0f;
+        for (const Engine::Vector3& c : corners) {
+            const Engine::Vector3 p = c - centre;
+            const float z = glm::dot(p, forward);
+            distance = std::max(
+                {distance, std::abs(glm::dot(p, right)) / tanH - z, std::abs(glm::dot(p, up)) / tanV - z});
+        }
+        t.SetPosition(centre - forward * (distance * 1.1f + 1.0f));
+    }
 
     void Report(int index) {
         std::string line =
@@ -134,6 +197,7 @@ private:
     Engine::Ref<LinearLevelPositioner> _positioner;
     Engine::Ref<LevelSection> _start;
     Engine::Ref<LevelSection> _end;
+    Engine::Ref<Engine::Camera> _camera;
     int _levelIndex = 0;
     int _headlessBuilds = 0;
 };
@@ -160,9 +224,10 @@ LevelSection& MakeSection(Engine::Scene& scene, const std::string& name, Engine:
 void BuildLevelsDemo(Engine::Scene& scene) {
     auto& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.AddComponent<Engine::Camera>().SetBackgroundColor({0.55f, 0.75f, 0.55f, 1});
-    // Straight down from high above, +z up the screen, so a row along any axis stays in view.
-    cameraObject.GetTransform().SetPositionAndRotation({0, 60, 0}, Engine::Math::Euler(80, 0, 0));
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetBackgroundColor({0.55f, 0.75f, 0.55f, 1});
+    // From above at a slant, +z up the screen; each build moves it so the whole row is in view.
+    cameraObject.GetTransform().SetPositionAndRotation({0, 60, 0}, Engine::Math::Euler(60, 0, 0));
 
     // Templates stay inactive; the pooled instances are switched on when handed out.
     MakeSection(scene, "Small", {3, 0.4f, 2}, {0.9f, 0.8f, 0.3f, 1}, false);
@@ -179,9 +244,11 @@ void BuildLevelsDemo(Engine::Scene& scene) {
                                        {"_endSection", &end}});
     auto& builder = row.AddComponent<LevelBuilder>();
     auto& controller = scene.CreateObject("Levels Demo").AddComponent<LevelsDemoController>();
-    Engine::Fields::Apply(
-        controller,
-        {{"_builder", &builder}, {"_positioner", &positioner}, {"_start", &start}, {"_end", &end}});
+    Engine::Fields::Apply(controller, {{"_builder", &builder},
+                                       {"_positioner", &positioner},
+                                       {"_start", &start},
+                                       {"_end", &end},
+                                       {"_camera", &camera}});
 }
 
 }  // namespace App

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
@@ -57,6 +60,9 @@ public:
         if (_label) _label->SetText(fmt::format("Clicked {}", _clicks));
     }
 
+    // Headless, the demo runs one animator cycle, presses its button and reports what it drew.
+    static constexpr float HeadlessSeconds = 4.0f;
+
 protected:
     void FirstFrame() override {
         if (_burst) _burst->Play();
@@ -68,20 +74,25 @@ protected:
         if (_burst && _sinceBurst >= 1.0f) {
             _sinceBurst = 0;
             _burst->Play();
+            ++_bursts;
         }
         if (_animator) {
             const bool moving = std::fmod(t, 4.0f) < 2.0f;
+            if (moving != _moving) ++_animatorSwitches;
+            _moving = moving;
             _animator->SetBool("move", moving);
             _animator->SetBool("idle", !moving);
         }
+        if (Application::IsHeadless() && t >= HeadlessSeconds) EndHeadless();
     }
     void DrawGui() override {
         GuiStyle style;
         style.fontSize = Screen::Height() / 28;
-        style.alignment = TextAnchor::UpperCenter;
+        style.alignment = TextAnchor::MiddleCenter;
         style.textColor = Colors::White;
-        Gui::Label({0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()) * 0.05f},
-                   "DrawGui label", style);
+        // A band below the top edge, taller than the font, so no glyph reaches out of the screen.
+        const auto h = static_cast<float>(Screen::Height());
+        Gui::Label({0, h * 0.015f, static_cast<float>(Screen::Width()), h * 0.06f}, "DrawGui label", style);
     }
     void DrawGizmos() override {
         Gizmos::SetColor(Colors::Yellow);
@@ -96,6 +107,22 @@ private:
     Ref<Text> _label;
     float _sinceBurst = 0;
     int _clicks = 0;
+    int _bursts = 0;
+    int _animatorSwitches = 0;
+    bool _moving = false;
+    bool _ended = false;
+
+    void EndHeadless() {
+        if (_ended) return;
+        _ended = true;
+        Clicked();
+        std::printf("%s\n", fmt::format("render: {} frames in {:g} s, {} particle bursts, {} animator "
+                                        "switches, button reads '{}'",
+                                        Time::FrameCount(), HeadlessSeconds, _bursts + 1, _animatorSwitches,
+                                        _label ? _label->GetText() : std::string())
+                                .c_str());
+        Application::Quit();
+    }
 };
 }  // namespace
 
