@@ -53,6 +53,8 @@ void RegisterScenes();
 void LoadStartScene(Engine::Runtime& runtime, const Options& options);
 // The names --demo accepts.
 std::vector<std::string> DemoNames();
+// The window's title: "Tallgrass", or the demo's ("Tallgrass: grass demo").
+std::string WindowTitle(const Options& options);
 
 // Exit statuses: 0 done, 1 an error (or a failed match run or screenshot), 2 a bad command
 // line, 3 a headless run that played but could not save to its data folder.

@@ -32,6 +32,10 @@ std::vector<std::string> DemoNames() {
     return names;
 }
 
+std::string WindowTitle(const Options& options) {
+    return options.demo.empty() ? std::string("Tallgrass") : "Tallgrass: " + options.demo + " demo";
+}
+
 void LoadStartScene(Engine::Runtime& runtime, const Options& options) {
     if (options.demo.empty()) {
         runtime.LoadScene(0);

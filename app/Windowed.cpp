@@ -9,10 +9,13 @@
 #include "app/Replay.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/SdlInput.h"
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
@@ -28,6 +31,31 @@ namespace App {
 namespace {
 // A long stall (a debugger, a dragged window) must not become one giant game step.
 constexpr double MaxFrameSeconds = 0.1;
+// The cap without vsync, and the least one with it.
+constexpr double CapFramesPerSecond = 60;
+// While the game's time stands still (the pause window), frames are drawn for this long after
+// the last event, so the window's own animation plays out; then the run waits for events.
+constexpr double StillFrameSeconds = 0.5;
+constexpr int StillWaitMilliseconds = 1000;
+
+Engine::WindowSettings Settings(const Options& options) {
+    Engine::WindowSettings s;
+    s.title = WindowTitle(options);
+    // Small enough for a landscape 960 x 540, never narrower than a small phone.
+    s.minWidth = 360;
+    s.minHeight = 540;
+    return s;
+}
+
+// Vsync where the driver takes it, at the display's rate; the cap stays on in case the driver
+// accepts vsync without waiting for it.
+double FrameCap(const Engine::Window& window) {
+    const double rate =
+        window.VsyncOn() ? std::max<double>(window.RefreshRate(), CapFramesPerSecond) : CapFramesPerSecond;
+    Engine::Log::Info(fmt::format("Frame pacing: vsync {}, at most {:g} frames per second",
+                                  window.VsyncOn() ? "on" : "off", rate));
+    return rate;
+}
 
 // F12 takes the photo the Photo button takes; a demo has no handler and gets the same scheme.
 void TakePhoto(Engine::Runtime& runtime) {
@@ -41,7 +69,7 @@ void TakePhoto(Engine::Runtime& runtime) {
 
 int RunWindowed(const Options& options) {
     std::string error;
-    auto window = Engine::Window::Open({}, error);
+    auto window = Engine::Window::Open(Settings(options), error);
     if (!window) {
         std::fprintf(stderr,
                      "tallgrass: %s\ntallgrass: no OpenGL 3.3 context is available; run with --headless\n",
@@ -76,13 +104,17 @@ int RunWindowed(const Options& options) {
         if (!options.record.empty()) recorder.emplace(options.record, options);
         LoadStartScene(runtime, options);
         using Clock = std::chrono::steady_clock;
+        Engine::FramePacer pacer(FrameCap(*window));
         auto last = Clock::now();
+        auto lastEvent = last;
         int frames = 0;
         bool drawn = false;
         while (true) {
+            bool events = false;
             window->PumpEvents([&](const SDL_Event& e) {
                 imgui.ProcessEvent(e);
                 input->Push(e);
+                events = true;
             });
             if (window->CloseRequested()) break;
             if (window->Paused()) {
@@ -92,7 +124,15 @@ int RunWindowed(const Options& options) {
                 if (recorder) recorder->WindowPaused();
                 window->WaitForEvents(100);
                 last = Clock::now();
+                pacer.Restart();
                 continue;
+            }
+            if (events) lastEvent = Clock::now();
+            if (Engine::Time::TimeScale() == 0 &&
+                std::chrono::duration<double>(Clock::now() - lastEvent).count() > StillFrameSeconds) {
+                // Nothing moves until the player does something: one frame per event or timeout.
+                window->WaitForEvents(StillWaitMilliseconds);
+                pacer.Restart();
             }
             const auto now = Clock::now();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), MaxFrameSeconds);
@@ -108,6 +148,7 @@ int RunWindowed(const Options& options) {
             if (runtime.QuitRequested() || (options.frames > 0 && frames >= options.frames)) break;
             device->Present(drawable);
             window->Swap();
+            pacer.EndFrame();
         }
         // The screen still holds the last frame drawn.
         if (!options.screenshot.empty() && drawn && !Engine::ScreenCapture::CaptureNow(options.screenshot))

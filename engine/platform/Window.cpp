@@ -51,7 +51,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->_glVersion = fmt::format("OpenGL {} on {}", version ? version : "?", renderer ? renderer : "?");
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    if (settings.minWidth > 0 && settings.minHeight > 0)
+        SDL_SetWindowMinimumSize(w->_window, settings.minWidth, settings.minHeight);
+    w->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (!w->_vsync) SDL_GL_SetSwapInterval(0);
     return w;
 }
 
@@ -71,6 +74,17 @@ Vector2Int Window::DrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     return {w, h};
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(_window, title.c_str());
 }
 
 void Window::Swap() {

@@ -19,10 +19,13 @@ struct WindowSettings {
     std::string title = "Tallgrass";
     int width = 540;   // points
     int height = 960;  // points
+    // The smallest size a player can drag the window to, in points; 0: no limit.
+    int minWidth = 0;
+    int minHeight = 0;
     bool resizable = true;
     bool highDpi = true;
     bool hidden = false;  // tests: a context without a visible window
-    bool vsync = true;
+    bool vsync = true;    // asked for; VsyncOn() tells whether the driver took it
 };
 
 class Window {
@@ -51,6 +54,12 @@ public:
     bool Paused() const { return _minimized || !_focused; }
     bool CloseRequested() const { return _closeRequested; }
 
+    // Whether the driver accepted a swap interval of 1 (it may still not wait, as under Xvfb).
+    bool VsyncOn() const { return _vsync; }
+    // The display's refresh rate in Hz, 0 when it does not say.
+    int RefreshRate() const;
+    void SetTitle(const std::string& title);
+
     SDL_Window* Handle() const { return _window; }
     void* GlContext() const { return _context; }
     // "OpenGL 3.3 (Core Profile) Mesa ..." as the driver reports it.
@@ -64,6 +73,7 @@ private:
     bool _minimized = false;
     bool _focused = true;
     bool _closeRequested = false;
+    bool _vsync = false;
     std::string _glVersion;
 };
 
