@@ -4,12 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <type_traits>
 #include <utility>
 
+#include "bench/Ratio.h"
 #include "toolkit/pushdown_automaton/AutomatonBuilder.h"
 
 using namespace Orlemby::PushdownAutomaton;
@@ -204,4 +207,18 @@ BENCHMARK(BM_HandWrittenSwitch<Periodic, true>)->Name("BM_HandWrittenSwitch<Peri
 BENCHMARK(BM_Automaton<RandomInput>);
 BENCHMARK(BM_HandWrittenSwitch<RandomInput, false>)->Name("BM_HandWrittenSwitch<RandomInput>/InlineGuards");
 BENCHMARK(BM_HandWrittenSwitch<RandomInput, true>)->Name("BM_HandWrittenSwitch<RandomInput>/ErasedGuards");
-BENCHMARK_MAIN();
+// The goal is against the erased-guard switch, for the worse of the two guard sets; the
+// inline-guard switch is reported beside it.
+int main(int argc, char** argv) {
+    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+        double erased = 0, inlined = 0;
+        for (const char* g : {"Periodic", "RandomInput"}) {
+            const std::string set = g;
+            const double automaton = m.At("BM_Automaton<" + set + ">");
+            erased = std::max(erased, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/ErasedGuards"));
+            inlined = std::max(inlined, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/InlineGuards"));
+        }
+        std::printf("automaton/inline_switch (reported, no goal): %.3f\n", inlined);
+        return std::vector<Bench::Ratio>{{"automaton/erased_switch", erased, 1.5}};
+    });
+}

@@ -49,6 +49,16 @@ void Automaton::Compile(TransitionList list, std::vector<Step>& steps) {
         if (const auto* own = dynamic_cast<const Transition*>(transition.get())) {
             step.first = own->_conditions.data();
             step.last = own->_conditions.data() + own->_conditions.size();
+            // A transition's guards are fixed once it is made: an empty one always holds, so a
+            // list with one set guard is that guard alone.
+            int set = 0;
+            for (const Condition& guard : own->_conditions)
+                if (guard) {
+                    ++set;
+                    step.one = &guard;
+                }
+            if (set != 1) step.one = nullptr;
+            if (set == 0) step.first = step.last;
             step.hasTarget = own->_hasTarget;
             step.target = own->_target;
         } else {
@@ -58,44 +68,18 @@ void Automaton::Compile(TransitionList list, std::vector<Step>& steps) {
     }
 }
 
-void Automaton::Tick() {
-    IState* next = nullptr;
-    for (const Step& step : _currentSteps) {
-        IState* target = step.target;
-        bool hasTarget = step.hasTarget;
-        if (!step.other) {
-            if (!Transition::AllHold(step.first, step.last)) continue;
-        } else {
-            if (!step.other->IsValid()) continue;
-            hasTarget = step.other->TryGetTarget(target);
-        }
-        if (hasTarget) {
-            if (!target) continue;  // a foreign transition without a state: never move to nothing
-            if (_ring)
-                _ring->Push(_currentState);
-            else
-                _stack->Push(_currentState);
-            next = target;
-            break;
-        }
-        if (_ring) {
-            if (_ring->Count() > 0) {
-                next = _ring->Pop();
-                break;
-            }
-        } else if (_stack->Count() > 0) {
-            next = _stack->Pop();
-            break;
-        }
-    }
-    if (next) {
-        _currentState->OnExit();
-        _onTransitioning();
-        SetCurrent(next);
-        _onTransitioned();
-        _currentState->OnEntry();
-    }
-    _currentState->OnTick();
+bool Automaton::TryFrom(size_t first, IState*& next) {
+    for (size_t i = first; i < _currentSteps.size(); ++i)
+        if (Try(_currentSteps[i], next)) return true;
+    return false;
+}
+
+void Automaton::MoveTo(IState* next) {
+    _currentState->OnExit();
+    if (!_onTransitioning.Empty()) _onTransitioning();
+    SetCurrent(next);
+    if (!_onTransitioned.Empty()) _onTransitioned();
+    _currentState->OnEntry();
 }
 
 bool Automaton::TryGetPreviousState(IState*& result) const {

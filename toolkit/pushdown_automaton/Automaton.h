@@ -32,7 +32,18 @@ public:
 
     // Back to the initial state with an empty history; no hook runs, no event is raised.
     void Reset();
-    void Tick();
+    // Inline, so that the guards of the current state are tried where the owner ticks; the
+    // first steps are tried one by one (each with branches of its own, which predict much
+    // better than one shared loop), the rest in a loop.
+    [[gnu::always_inline]] void Tick() {
+        IState* next = nullptr;
+        const Step* steps = _currentSteps.data();
+        const size_t count = _currentSteps.size();
+        if ((count > 0 && Try(steps[0], next)) || (count > 1 && Try(steps[1], next)) ||
+            (count > 2 && Try(steps[2], next)) || (count > 3 && TryFrom(3, next)))
+            MoveTo(next);
+        _currentState->OnTick();
+    }
     // The top of the history, left in place; false with nullptr when the history is empty.
     bool TryGetPreviousState(IState*& result) const;
 
@@ -40,13 +51,42 @@ private:
     // One transition of the current state. The toolkit's own Transition is flattened into its
     // guards and target, so a tick walks one array instead of chasing each transition object.
     struct Step {
-        const Condition* first = nullptr;
+        const Condition* one = nullptr;    // the only guard that is set, called directly
+        const Condition* first = nullptr;  // otherwise all of them (none: the step always holds)
         const Condition* last = nullptr;
         IState* target = nullptr;
         bool hasTarget = false;
         const ITransition* other = nullptr;  // any other ITransition, asked through its interface
     };
 
+    // Whether the step moves the machine, and where to.
+    [[gnu::always_inline]] bool Try(const Step& step, IState*& next) {
+        IState* target = step.target;
+        bool hasTarget = step.hasTarget;
+        if (step.one) {
+            if (!(*step.one)()) return false;
+        } else if (!step.other) {
+            if (!Transition::AllHold(step.first, step.last)) return false;
+        } else {
+            if (!step.other->IsValid()) return false;
+            hasTarget = step.other->TryGetTarget(target);
+        }
+        if (hasTarget) {
+            if (!target) return false;  // a foreign transition without a state: never move to nothing
+            if (_ring)
+                _ring->Push(_currentState);
+            else
+                _stack->Push(_currentState);
+            next = target;
+            return true;
+        }
+        // Back to the previous state; with no history the next step is tried.
+        if (_ring ? _ring->Count() == 0 : _stack->Count() == 0) return false;
+        next = _ring ? _ring->Pop() : _stack->Pop();
+        return true;
+    }
+    bool TryFrom(size_t first, IState*& next);
+    void MoveTo(IState* next);
     void SetCurrent(IState* state);
     std::span<const Step> StepsOf(const IState* state) {
         for (const auto& [known, steps] : _knownSteps)

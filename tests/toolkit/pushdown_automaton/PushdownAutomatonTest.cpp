@@ -181,6 +181,41 @@ TEST_F(PushdownAutomatonTest, GuardsRunInOrderStopAtTheFirstFailureAndNullCounts
     EXPECT_FALSE(Transition(nullptr, No).IsValid());
 }
 
+// The first transitions of a state are tried one by one and the rest in a loop; guard lists
+// with one set guard among empty ones are called directly. Every position must keep the order,
+// the stop at the first failure and the return that is skipped on an empty history.
+TEST_F(PushdownAutomatonTest, LongTransitionListsKeepTheirOrderAtEveryPosition) {
+    struct Case {
+        int taken;  // the guard that holds (1, a return, holds always)
+        std::vector<int> calls;
+        IState* state;
+    };
+    const std::vector<Case> cases{
+        {0, {0}, &b},       {1, {0, 1, 2, 3, 4}, &b},  // the return is skipped: no history
+        {2, {0, 1, 2}, &c}, {3, {0, 1, 2, 3, 30}, &d}, {4, {0, 1, 2, 3, 4}, &e}, {5, {0, 1, 2, 3, 4}, &b}};
+    for (const Case& t : cases) {
+        std::vector<int> calls;
+        auto guard = [&calls](int id, bool holds) {
+            return [&calls, id, holds] { return calls.push_back(id), holds; };
+        };
+        AutomatonBuilder machine;
+        machine.From(a)
+            .To(b, guard(0, t.taken == 0))
+            .ToPrevious(guard(1, true))
+            .To(c, nullptr, guard(2, t.taken == 2), nullptr)
+            .To(d, guard(3, t.taken == 3), guard(30, true))
+            .To(e, guard(4, t.taken == 4))
+            .To(b, nullptr);  // always holds
+        auto automaton = machine.Build(&a);
+        automaton->Tick();
+        EXPECT_EQ(calls, t.calls) << t.taken;
+        EXPECT_EQ(automaton->CurrentState(), t.state) << t.taken;
+        IState* previous = nullptr;
+        EXPECT_TRUE(automaton->TryGetPreviousState(previous));
+        EXPECT_EQ(previous, &a);
+    }
+}
+
 TEST_F(PushdownAutomatonTest, TransitionDescriptionsAndTargets) {
     Transition unnamed(b, Yes);
     Transition named("run", b, Yes);
