@@ -88,8 +88,9 @@ void BuildCellRow(const GrassBladeSettings& s, uint64_t fieldSeed, int i, GrassB
         }
         // The numbers they make, as InsideUnitSphere and Range make them.
         for (int k = 0; k < count; ++k) {
-            const Vector3 u = RandomStream::InsideUnitSphereFrom(
-                RandomStream::ValueOf(d.height[k]), RandomStream::ValueOf(d.turn[k]), RandomStream::ValueOf(d.radius[k]));
+            const Vector3 u = RandomStream::InsideUnitSphereFrom(RandomStream::ValueOf(d.height[k]),
+                                                                 RandomStream::ValueOf(d.turn[k]),
+                                                                 RandomStream::ValueOf(d.radius[k]));
             d.tipX[k] = u.x;
             d.tipY[k] = u.y;
             d.tipZ[k] = u.z;
