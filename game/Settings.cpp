@@ -20,6 +20,7 @@ void SetFlag(std::string_view key, bool value) {
 
 void Settings::ApplyAtLaunch() {
     Engine::Audio::SetMuted(!SoundOn());
+    Engine::Audio::SetVolume(static_cast<float>(VolumePercent()) / 100.0f);
     MapManager::SetReloadCount(MapRotation());
 }
 
@@ -29,6 +30,15 @@ bool Settings::SoundOn() {
 void Settings::SetSoundOn(bool on) {
     Engine::Audio::SetMuted(!on);
     SetFlag(kSoundKey, on);
+}
+int Settings::VolumePercent() {
+    return std::clamp(Engine::Prefs::GetInt(kVolumeKey, 100), 0, 100);
+}
+void Settings::SetVolumePercent(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    Engine::Audio::SetVolume(static_cast<float>(percent) / 100.0f);
+    if (Engine::Prefs::HasKey(kVolumeKey) && Engine::Prefs::GetInt(kVolumeKey) == percent) return;
+    Engine::Prefs::SetInt(kVolumeKey, percent);
 }
 bool Settings::ShowFrameRate() {
     return GetFlag(kFrameRateKey, false);

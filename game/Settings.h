@@ -11,13 +11,18 @@ public:
     static constexpr std::string_view kFrameRateKey = "ShowFrameRate";
     static constexpr std::string_view kFullscreenKey = "Fullscreen";
     static constexpr std::string_view kMapRotationKey = "MapRotation";
+    static constexpr std::string_view kVolumeKey = "SoundVolume";
 
-    // At launch, once the preferences are read: the sound's mute and the map rotation.
+    // At launch, once the preferences are read: the sound's mute and volume, and the map rotation.
     static void ApplyAtLaunch();
 
     // Switching the sound also mutes or unmutes the audio at once.
     static bool SoundOn();  // default on
     static void SetSoundOn(bool on);
+    // The sound's volume in percent, 0..100 (default 100); a stored value outside is clamped.
+    // Setting it changes the audio's volume at once.
+    static int VolumePercent();
+    static void SetVolumePercent(int percent);
     static bool ShowFrameRate();  // default off
     static void SetShowFrameRate(bool shown);
     static bool Fullscreen();  // default off

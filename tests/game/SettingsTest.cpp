@@ -66,6 +66,27 @@ TEST_F(SettingsTest, LaunchAppliesTheSoundAndTheMapRotation) {
     MapManager::SetReloadCount(before);
 }
 
+TEST_F(SettingsTest, TheVolumeSurvivesARestartAndIsAppliedAtLaunch) {
+    EXPECT_EQ(Settings::VolumePercent(), 100);
+    Settings::SetVolumePercent(40);
+    EXPECT_FLOAT_EQ(Engine::Audio::Volume(), 0.4f);
+    Engine::Audio::SetVolume(1.0f);
+    Engine::Prefs::Reload();
+    EXPECT_EQ(Settings::VolumePercent(), 40);
+    Settings::ApplyAtLaunch();
+    EXPECT_FLOAT_EQ(Engine::Audio::Volume(), 0.4f);
+    // A hand-edited value outside the range is clamped, not a reason to drop the file.
+    struct Case {
+        int stored, read;
+    };
+    for (const Case c : {Case{250, 100}, Case{-5, 0}}) {
+        Engine::Prefs::SetInt(Settings::kVolumeKey, c.stored);
+        EXPECT_EQ(Settings::VolumePercent(), c.read) << c.stored;
+    }
+    Settings::SetVolumePercent(100);
+    EXPECT_FLOAT_EQ(Engine::Audio::Volume(), 1.0f);
+}
+
 TEST_F(SettingsTest, ANegativeRotationReadsAsTheFirstMap) {
     Engine::Prefs::SetInt(Settings::kMapRotationKey, -3);
     EXPECT_EQ(Settings::MapRotation(), 0);
