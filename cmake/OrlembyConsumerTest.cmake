@@ -1,14 +1,24 @@
 # cmake -P script run by ctest: builds examples/consumer one way and checks what it prints.
 #   MODE         subdirectory (add_subdirectory of SOURCE_DIR, core only) or package
-#                (cmake --install of BUILD_DIR into PREFIX, then find_package)
+#                (cmake --install of BUILD_DIR into a new temporary prefix outside every tree;
+#                the installed game plays a few headless frames from there, then the
+#                consumer is built with find_package)
 #   SOURCE_DIR   the checkout; BUILD_DIR its build tree; WORK_DIR the consumer's build tree
 #   GENERATOR, BUILD_TYPE, CXX_COMPILER, LAUNCHER, CXX_FLAGS, VERSION, JOBS: passed on
 cmake_minimum_required(VERSION 3.25)
 
+set(PREFIX "")
+function(fail text)
+  if(PREFIX)
+    file(REMOVE_RECURSE ${PREFIX})
+  endif()
+  message(FATAL_ERROR "${text}")
+endfunction()
+
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${out}")
+    fail("failed (${result}): ${ARGN}\n${out}")
   endif()
 endfunction()
 
@@ -26,8 +36,17 @@ if(MODE STREQUAL "subdirectory")
     list(APPEND args -DCMAKE_DISABLE_FIND_PACKAGE_${package}=ON)
   endforeach()
 elseif(MODE STREQUAL "package")
-  file(REMOVE_RECURSE ${PREFIX} ${WORK_DIR})
+  # Outside the source and build trees, so that the game can't fall back on the tree's assets.
+  execute_process(COMMAND mktemp -d RESULT_VARIABLE result OUTPUT_VARIABLE PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "mktemp -d failed")
+  endif()
+  file(REMOVE_RECURSE ${WORK_DIR})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --config ${BUILD_TYPE})
+  if(EXISTS ${PREFIX}/bin/tallgrass)
+    run(${CMAKE_COMMAND} -E env --unset=TALLGRASS_ASSETS SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0
+      ${PREFIX}/bin/tallgrass --headless --frames 30 --seed 1 --data-dir ${PREFIX}/data)
+  endif()
   list(APPEND args -DCMAKE_PREFIX_PATH=${PREFIX} -DORLEMBY_SOURCE_DIR=)
 else()
   message(FATAL_ERROR "MODE must be subdirectory or package")
@@ -39,7 +58,7 @@ execute_process(COMMAND ${WORK_DIR}/consumer RESULT_VARIABLE result OUTPUT_VARIA
 file(READ ${SOURCE_DIR}/examples/consumer/expected.txt expected)
 string(REPLACE "@VERSION@" "${VERSION}" expected "${expected}")
 if(NOT result EQUAL 0 OR NOT printed STREQUAL expected)
-  message(FATAL_ERROR "consumer (${MODE}) exited ${result} and printed\n${printed}${errors}\nexpected\n${expected}")
+  fail("consumer (${MODE}) exited ${result} and printed\n${printed}${errors}\nexpected\n${expected}")
 endif()
 if(MODE STREQUAL "package")
   file(REMOVE_RECURSE ${PREFIX})
