@@ -3,11 +3,14 @@
 // hostile input: a length inside the data is checked against the bytes that are left before a
 // container is sized for it, all lengths together may not exceed the payload's size (the
 // cap on what one load allocates), and nesting is bounded so that a deep chain of pointers
-// can't exhaust the stack. Any fault is a cereal::Exception.
+// can't exhaust the stack. Shared pointers are typed: the data names a shared object by an
+// untyped id, so a crafted file could otherwise make a pointer of one type share an object of
+// another (reading a vector as a string, say). Any fault is a cereal::Exception.
 
 #include <fmt/format.h>
 #include <cereal/archives/portable_binary.hpp>
 #include <cereal/cereal.hpp>
+#include <cereal/types/memory.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +20,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Orlemby::Utilities {
 
@@ -66,6 +73,29 @@ public:
         _lengthBudget -= static_cast<std::size_t>(length);
     }
 
+    // What cereal's shared-pointer loading calls on the archive it loads with: each id keeps
+    // the type it was stored with, and a reference to it must be from a pointer of that type.
+    template <class P>
+    void registerSharedPointer(std::uint32_t id, const std::shared_ptr<P>& pointer) {
+        _pointerTypes.insert_or_assign(id & ~cereal::detail::msb_32bit, std::type_index(typeid(P)));
+        InputArchive::registerSharedPointer(id, pointer);
+    }
+    std::shared_ptr<void> getSharedPointer(std::uint32_t id) {
+        if (id != 0) {
+            const auto it = _pointerTypes.find(id);
+            if (it == _pointerTypes.end())
+                throw cereal::Exception(
+                    fmt::format("a pointer names object {}, which comes nowhere before", id));
+            if (_pointerLoads.empty() || it->second != _pointerLoads.back())
+                throw cereal::Exception(
+                    fmt::format("a pointer names object {}, which is of another type", id));
+        }
+        return InputArchive::getSharedPointer(id);
+    }
+    // Around the load of a shared pointer to T (see prologue below).
+    void EnterPointer(std::type_index type) { _pointerLoads.push_back(type); }
+    void LeavePointer() { _pointerLoads.pop_back(); }
+
     void Enter() {
         if (++_depth > kMaxDepth) throw cereal::Exception(fmt::format("nested deeper than {}", kMaxDepth));
     }
@@ -79,6 +109,8 @@ private:
     std::size_t _lengthBudget;
     int _depth = 0;
     bool _swap = false;
+    std::unordered_map<std::uint32_t, std::type_index> _pointerTypes;
+    std::vector<std::type_index> _pointerLoads;
 };
 
 template <class T>
@@ -87,6 +119,18 @@ void prologue(BoundedBinaryInputArchive& archive, const T&) {
 }
 template <class T>
 void epilogue(BoundedBinaryInputArchive& archive, const T&) {
+    archive.Leave();
+}
+template <class T>
+void prologue(BoundedBinaryInputArchive& archive,
+              const cereal::memory_detail::PtrWrapper<std::shared_ptr<T>&>&) {
+    archive.Enter();
+    archive.EnterPointer(std::type_index(typeid(std::remove_const_t<T>)));
+}
+template <class T>
+void epilogue(BoundedBinaryInputArchive& archive,
+              const cereal::memory_detail::PtrWrapper<std::shared_ptr<T>&>&) {
+    archive.LeavePointer();
     archive.Leave();
 }
 

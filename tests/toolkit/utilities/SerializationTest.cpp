@@ -70,6 +70,16 @@ struct Graph {
     }
 };
 
+// Two shared objects of different types, each of which a file may name by id.
+struct Mixed {
+    std::shared_ptr<std::vector<int>> numbers;
+    std::shared_ptr<std::string> text;
+    template <class A>
+    void serialize(A& archive) {
+        archive(numbers, text);
+    }
+};
+
 // Fails half way through writing, like a save interrupted by an error.
 struct Exploding {
     template <class A>
@@ -218,6 +228,22 @@ TEST_F(SerializationTest, CraftedLengthsAndDepthAreRefusedBeforeAllocating) {
     int links = 0;
     for (Chain* c = loaded.get(); c->next; c = c->next.get()) ++links;
     EXPECT_EQ(links, 100);
+}
+
+// Shared objects are named by an untyped id in the file: a crafted one must not make a pointer
+// of one type share an object of another, nor name an object that never came.
+TEST_F(SerializationTest, APointerCanOnlyShareAnObjectOfItsOwnType) {
+    const std::string littleEndian(1, '\x01');
+    // numbers: new object 1, a vector of one int; text: "the object 1 again", or object 7.
+    const std::string numbers = Little(0x80000001u, 4) + Little(1, 8) + Little(42, 4);
+    for (const uint32_t id : {1u, 7u}) {
+        WriteCrafted("mixed", littleEndian + numbers + Little(id, 4));
+        log.Clear();
+        const Mixed loaded = SerializationUtility::LoadFromPersistentDataPath<Mixed>("mixed");
+        EXPECT_EQ(loaded.text, nullptr) << id;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << id;
+    }
+    // Sharing between pointers of one type still loads: see RoundTripKeepsValuesSharingAndNulls.
 }
 
 TEST_F(SerializationTest, FailedSaveKeepsTheLastGoodFile) {
