@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -68,6 +73,24 @@ void UiSystem::Unregister(Graphic& graphic) {
     for (UiSystem* s : Systems()) s->Remove(graphic);
 }
 
+namespace {
+// Where a component comes in a depth-first walk of its scene: an object's own components (in the
+// order they were added) before its children, children and roots in their order.
+std::vector<int> HierarchyKey(const Component& c) {
+    const SceneObject& object = c.Object();
+    const auto& components = object.Components();
+    const auto at = std::find_if(components.begin(), components.end(),
+                                 [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    std::vector<int> reversed{static_cast<int>(at - components.begin()), 0};
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        reversed.push_back(t->SiblingIndex());
+        reversed.push_back(1);
+    }
+    reversed.pop_back();
+    return {reversed.rbegin(), reversed.rend()};
+}
+}  // namespace
+
 std::vector<Graphic*> UiSystem::DrawOrder() {
     std::vector<Canvas*> canvases;
     for (UiSystem* s : Live()) canvases.insert(canvases.end(), s->_canvases.begin(), s->_canvases.end());
@@ -75,11 +98,14 @@ std::vector<Graphic*> UiSystem::DrawOrder() {
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::map<const Canvas*, std::vector<Graphic*>> byCanvas;
     for (UiSystem* s : Live()) {
-        // Hierarchy order: later siblings draw over earlier ones.
-        s->_scene.ForEachComponent([&](Component& c) {
-            if (auto* g = dynamic_cast<Graphic*>(&c); g && g->IsShown())
-                byCanvas[g->GetCanvas()].push_back(g);
-        });
+        // Hierarchy order: later siblings draw over earlier ones. Only enabled graphics are
+        // registered, so sorting those is the scene walk without visiting every component.
+        std::vector<std::pair<std::vector<int>, Graphic*>> shown;
+        for (Graphic* g : s->_graphics)
+            if (g->IsAlive() && &g->GetScene() == &s->_scene && g->IsShown()) shown.emplace_back(HierarchyKey(*g), g);
+        std::sort(shown.begin(), shown.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [key, g] : shown) byCanvas[g->GetCanvas()].push_back(g);
     }
     std::vector<Graphic*> out;
     for (const Canvas* canvas : canvases) {
