@@ -1,5 +1,8 @@
 #include "game/NameLabel.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -20,17 +23,38 @@ void NameLabel::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_color", _color);
 }
 
-bool NameLabel::CoveredByUi(const Engine::Rect& pixels) {
+namespace {
+// The screen rectangles of the shown UI (not faded out, not an empty text), bottom-left origin.
+std::vector<Engine::Rect> ShownUiRects() {
+    std::vector<Engine::Rect> rects;
     for (const Engine::Graphic* graphic : Engine::UiSystem::DrawOrder()) {
         if (graphic->GetColor().a <= 0.02f) continue;  // faded out
         if (const auto* text = dynamic_cast<const Engine::Text*>(graphic); text && text->GetText().empty())
             continue;
-        const Engine::RectTransform* rect = graphic->Rect();
-        if (!rect) continue;
-        const Engine::Rect r = rect->ScreenRect();
+        if (const Engine::RectTransform* rect = graphic->Rect()) rects.push_back(rect->ScreenRect());
+    }
+    return rects;
+}
+}  // namespace
+
+bool NameLabel::CoveredByUi(const Engine::Rect& pixels) {
+    // Within a GUI pass nothing moves the UI: every label of the pass tests against one gathering.
+    static uint64_t gatheredPass = 0;
+    static std::vector<Engine::Rect> gathered;
+    std::vector<Engine::Rect> fresh;
+    const std::vector<Engine::Rect>* rects = &fresh;
+    if (Engine::Gui::InPass()) {
+        if (gatheredPass != Engine::Gui::PassCount()) {
+            gathered = ShownUiRects();
+            gatheredPass = Engine::Gui::PassCount();
+        }
+        rects = &gathered;
+    } else {
+        fresh = ShownUiRects();
+    }
+    for (const Engine::Rect& r : *rects)
         if (pixels.x < r.XMax() && r.x < pixels.XMax() && pixels.y < r.YMax() && r.y < pixels.YMax())
             return true;
-    }
     return false;
 }
 

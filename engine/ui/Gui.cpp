@@ -7,6 +7,7 @@ namespace Engine {
 namespace {
 struct GuiState {
     bool inPass = false;
+    uint64_t passes = 0;
     std::vector<GuiLabel> labels;
 };
 GuiState& State() {
@@ -42,12 +43,16 @@ Rect Gui::BackingRect(const GuiLabel& label) {
 void Gui::BeginPass() {
     State().labels.clear();
     State().inPass = true;
+    ++State().passes;
 }
 void Gui::EndPass() {
     State().inPass = false;
 }
 bool Gui::InPass() {
     return State().inPass;
+}
+uint64_t Gui::PassCount() {
+    return State().passes;
 }
 const std::vector<GuiLabel>& Gui::Labels() {
     return State().labels;

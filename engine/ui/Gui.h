@@ -3,6 +3,7 @@
 // shown over everything else this frame. GUI rectangles are in pixels with the origin at the
 // TOP left of the screen, y growing downwards (unlike screen points, which start bottom left).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     static void BeginPass();
     static void EndPass();
     static bool InPass();
+    // Passes begun in this process, so that work done once per pass can tell passes apart.
+    static uint64_t PassCount();
     // What the last pass drew.
     static const std::vector<GuiLabel>& Labels();
 };
