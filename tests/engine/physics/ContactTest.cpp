@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/SceneTest.h"
 
@@ -275,4 +278,38 @@ TEST_F(PhysicsTest, PhysicsStepHooksComeBeforeTheStepAndContactHooksAfterIt) {
         }
     }
     EXPECT_TRUE(entered);
+}
+
+namespace {
+// Throws from the first collision it hears of.
+class FaultyListener final : public Component {
+public:
+    int heard = 0;
+
+protected:
+    void CollisionEnter(const Collision&) override {
+        ++heard;
+        throw std::runtime_error("listener broke");
+    }
+    void CollisionStay(const Collision&) override { ++heard; }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, AContactHookThatThrowsSwitchesOnlyItsComponentOff) {
+    Floor();
+    RigidBody& body = Capsule({0, 1.2f, 0});
+    auto& faulty = body.Object().AddComponent<FaultyListener>();
+    auto& after = body.Object().AddComponent<ContactLog>();
+    auto& floorLog = Scene().Find("Floor")->AddComponent<ContactLog>();
+    StepSeconds(1.0f);
+    // Logged once, switched off, and it hears nothing more; the others hear every step.
+    EXPECT_EQ(faulty.heard, 1);
+    EXPECT_FALSE(faulty.IsEnabled());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Entries().back().message.find("CollisionEnter of "), std::string::npos);
+    EXPECT_NE(log.Entries().back().message.find("listener broke"), std::string::npos);
+    EXPECT_EQ(after.Count("Enter"), 1);
+    EXPECT_GT(after.Count("Stay"), 10);
+    EXPECT_EQ(floorLog.Count("Stay"), after.Count("Stay"));
+    EXPECT_NEAR(body.Position().y, 1.0f, 0.05f);
 }
