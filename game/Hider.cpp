@@ -55,7 +55,7 @@ bool Hider::CatchTest(const Seeker& seeker) const {
     if (sqrDistance < _seekerInnerRadius * _seekerInnerRadius) return true;
     const Engine::Vector3 forward = Engine::Math::Normalize(seeker.Forward());
     const float cosine = Engine::Math::Clamp(glm::dot(forward, Engine::Math::Normalize(d)), -1.0f, 1.0f);
-    if (std::acos(cosine) * Engine::Math::Rad2Deg >= 22.5f) return false;
+    if (std::acos(cosine) * Engine::Math::Rad2Deg >= kConeHalfAngle) return false;
     Engine::NavMeshHit hit;
     return !Engine::NavMesh::Raycast(seekerPosition, GetTransform().Position(), hit,
                                      Engine::NavMesh::AllAreas);

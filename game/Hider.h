@@ -21,6 +21,9 @@ class Seeker;
 
 class Hider : public Engine::Component {
 public:
+    // Half the seeker's cone of vision, degrees: a hider at this angle or more is outside it.
+    static constexpr float kConeHalfAngle = 22.5f;
+
     bool Caught() const { return _caught; }
     // false -> true shuts the hider in (detector off, effect, cage); true -> false frees it.
     void SetCaught(bool caught);
@@ -28,6 +31,10 @@ public:
     void InitAppearance(bool playerIsSeeking);
     // The catch rule against this seeker, now.
     bool CatchTest(const Seeker& seeker) const;
+    // Caught within this distance of the seeker, whichever way it faces (units).
+    float SeekerInnerRadius() const { return _seekerInnerRadius; }
+    // Caught within this distance inside the cone, with a clear line (units).
+    float SeekerConeVisionRadius() const { return _seekerConeVisionRadius; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -10,14 +10,22 @@
 #include "engine/math/Math.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ConcealmentCue.h"
 #include "game/Hider.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
+#include "game/SeekerReach.h"
 #include "game/Settings.h"
 #include "game/VelocityAnimator.h"
 #include "game/grass/GrassDetector.h"
@@ -139,6 +147,52 @@ OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera
                    {"_player", static_cast<Object*>(player)},
                    {"_hiders", Engine::ObjectList{hiders}}});
     return indicator;
+}
+
+SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule) {
+    auto& o = scene.CreateObject("Seeker Reach");
+    auto part = [&](const char* name, const char* shader) -> Object* {
+        auto& child = scene.CreateObject(name, &o.GetTransform());
+        child.AddComponent<Engine::MeshFilter>().SetMesh(std::make_shared<Engine::Mesh>());
+        auto& renderer = child.AddComponent<Engine::MeshRenderer>();
+        renderer.SetMaterial(std::make_shared<Engine::Material>(shader));
+        renderer.SetEnabled(false);
+        return &renderer;
+    };
+    auto& reach = o.AddComponent<SeekerReach>();
+    Apply(reach, {{"_fillRenderer", part("Fill", "Unlit/Transparent")},
+                  {"_outlineRenderer", part("Outline", "Unlit/Overlay")},
+                  {"_rule", static_cast<Object*>(rule)}});
+    return reach;
+}
+
+ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& canvas, Hider* player,
+                                  GameManager* manager) {
+    // Under the level label, top left.
+    auto& box = scene.CreateObject("Concealment", &canvas.GetTransform());
+    box.AddComponent<Engine::RectTransform>().Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {200, -300}, {340, 110});
+    box.AddComponent<Engine::Image>();
+    auto& iconObject = scene.CreateObject("Eye", &box.GetTransform());
+    iconObject.AddComponent<Engine::RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60, 0},
+                                                         {84, 84});
+    auto& icon = iconObject.AddComponent<Engine::Image>();
+    icon.SetRaycastTarget(false);
+    icon.SetTexture(ConcealmentCue::ShutEye());
+    auto& labelObject = scene.CreateObject("State", &box.GetTransform());
+    labelObject.AddComponent<Engine::RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {215, 0},
+                                                          {230, 100});
+    auto& label = labelObject.AddComponent<Engine::Text>();
+    label.SetFontSize(48);
+    label.SetColor(Engine::Colors::White);
+    label.SetText(ConcealmentCue::kHiddenText);
+    box.SetActive(false);
+    auto& cue = scene.CreateObject("Concealment Cue").AddComponent<ConcealmentCue>();
+    Apply(cue, {{"_hider", static_cast<Object*>(player)},
+                {"_manager", static_cast<Object*>(manager)},
+                {"_box", static_cast<Object*>(&box)},
+                {"_label", static_cast<Object*>(&label)},
+                {"_icon", static_cast<Object*>(&icon)}});
+    return cue;
 }
 
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {

@@ -17,7 +17,10 @@ class TrailRenderer;
 namespace Orlemby::DebugUtilities {
 class FpsDisplay;
 }
+class ConcealmentCue;
+class GameManager;
 class GrassDetector;
+class SeekerReach;
 class Hider;
 class HiderTrail;
 class OffscreenTargetIndicator;
@@ -35,6 +38,13 @@ HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine
 // free hider nearest the seeker (seeker role), hidden while that target is in view.
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
                                             const std::vector<Hider*>& bots);
+
+// The active seeker's reach on the ground (fill and outline), its radii read from that hider.
+SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule);
+
+// The hider role's "Hidden"/"Exposed" cue for the player's hider, as a box on that canvas.
+ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& canvas, Hider* player,
+                                  GameManager* manager);
 
 // The frame-rate label along the top of the screen, on a backing; F3 shows and hides it, and the
 // choice is kept in the settings, so it holds across reloads and launches.

@@ -100,6 +100,8 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
           {{"_gameManager", static_cast<Object*>(cast.manager)}});
     Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
+    Presentation::AddSeekerReach(scene, cast.player);
+    Presentation::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
     SceneParts::BuildWindows(scene, cast);
 }
 

@@ -33,6 +33,7 @@ Engine::SceneObject& AddBox(Engine::Scene& scene, Engine::SceneObject& hud, cons
 
 void BuildHud(Engine::Scene& scene, Cast& cast) {
     auto& hud = AddCanvas(scene, "HUD", 0);
+    cast.hud = &hud;
     auto& levelBox = AddBox(scene, hud, "Level Box", {0, 1}, {200, kTopRow}, {340, 110});
     cast.level = &AddText(scene, levelBox, "Level", "Level 1", {0.5f, 0.5f}, {0, 0}, {300, 110}, 56);
 

@@ -56,6 +56,7 @@ struct Cast {
     Orlemby::Controls::SimpleCharacterControllerInput* hiderInput = nullptr;
     GameManager* manager = nullptr;
     ScreenshotHandler* screenshots = nullptr;
+    Engine::SceneObject* hud = nullptr;
 };
 
 inline Engine::Vector3 OnField(Engine::Vector2 p, float y = 0) {

@@ -407,7 +407,10 @@ void GlDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Material
         }
     }
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
+    if (shader->DepthTest())
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     if (shader->Transparent()) {
         glEnable(GL_BLEND);

@@ -41,6 +41,9 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
         {P("_Color", Colors::White)});
     add("Unlit/Transparent", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
         {P("_Color", Colors::White)});
+    s["Unlit/Overlay"] =
+        std::make_shared<Shader>("Unlit/Overlay", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
+                                 std::vector{P("_Color", Colors::White)}, false);
     add("Unlit/Texture", "unlit_texture", ShaderKind::UnlitTexture, false, CullMode::Off,
         {P("_Color", Colors::White), T("_MainTex")});
     add("Lit/Diffuse", "lit_diffuse", ShaderKind::LitDiffuse, false, CullMode::Back,
@@ -58,13 +61,14 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
 }  // namespace
 
 Shader::Shader(std::string name, std::string file, ShaderKind kind, bool transparent, CullMode cull,
-               std::vector<ShaderProperty> properties)
+               std::vector<ShaderProperty> properties, bool depthTest)
     : _name(std::move(name)),
       _file(std::move(file)),
       _kind(kind),
       _transparent(transparent),
       _cull(cull),
-      _properties(std::move(properties)) {}
+      _properties(std::move(properties)),
+      _depthTest(depthTest) {}
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     static const auto builtIns = MakeBuiltIns();

@@ -4,6 +4,8 @@
 // own CPU routine. Built-in shaders:
 //   "Unlit/Color"          _Color                                   flat colour, no culling
 //   "Unlit/Transparent"    _Color                                   the same, blended by alpha
+//   "Unlit/Overlay"        _Color                                   the same, over everything drawn
+//                                                                   before it (no depth test)
 //   "Lit/Diffuse"          _Color, _MainTex                          diffuse lighting
 //   "Transparent/Diffuse"  _Color, _Alpha, _MainTex                  diffuse, blended by alpha
 //   "Grass/Terrain"        _Color, _HoleColor, _MaskTex, _MaskWidth, _MaskLength
@@ -49,12 +51,15 @@ public:
     ShaderKind Kind() const { return _kind; }
     bool Transparent() const { return _transparent; }
     CullMode Cull() const { return _cull; }
+    // false: drawn over what is already there, whatever its depth (ground markings that must
+    // read through the grass).
+    bool DepthTest() const { return _depthTest; }
     bool HasProperty(int id) const { return FindProperty(id) != nullptr; }
     const ShaderProperty* FindProperty(int id) const;
     const std::vector<ShaderProperty>& Properties() const { return _properties; }
 
     Shader(std::string name, std::string file, ShaderKind kind, bool transparent, CullMode cull,
-           std::vector<ShaderProperty> properties);
+           std::vector<ShaderProperty> properties, bool depthTest = true);
 
 private:
     std::string _name;
@@ -63,6 +68,7 @@ private:
     bool _transparent;
     CullMode _cull;
     std::vector<ShaderProperty> _properties;
+    bool _depthTest;
 };
 
 namespace ShaderIds {

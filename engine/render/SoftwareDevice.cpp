@@ -345,7 +345,8 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
     if (Skipped() || mesh.VertexCount() == 0) return;
     const std::shared_ptr<Shader>& shader = material.Shader();
     if (!shader) return;
-    const Target t = CurrentTarget();
+    Target t = CurrentTarget();
+    if (!shader->DepthTest()) t.depth = nullptr;  // drawn over whatever is there
     const Matrix4x4 viewProj = _view.projection * _view.view;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const ShaderKind kind = shader->Kind();

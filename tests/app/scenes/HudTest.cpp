@@ -5,15 +5,18 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ConcealmentCue.h"
 #include "game/Hider.h"
 #include "game/HintFade.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/PauseMenu.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
+#include "game/grass/GrassDetector.h"
 #include "tests/app/scenes/GameSceneFixture.h"
 #include "toolkit/debug_utilities/FpsDisplay.h"
 
@@ -117,6 +120,46 @@ TEST_F(HudTest, AWinShowsTheLevelReachedAndTheArrowGoesWithTheMatch) {
     EXPECT_EQ(indicator->Target(), nullptr);
     EXPECT_FALSE(Object("Arrow Canvas").GetTransform().Find("Arrow")->Object().ActiveSelf());
 }
+
+// The hider role's cue follows the player's hider in and out of grass, with a word and an icon
+// that both change; the seeker role never shows it.
+class ConcealmentCueTest : public HudTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ConcealmentCueTest, FollowsTheGrassInTheHiderRoleOnly) {
+    const bool hiding = GetParam() == "hider";
+    App::Options options;
+    options.role = GetParam();
+    options.autoplay = true;
+    LoadGame(options);
+    auto& box = *Object("HUD").GetTransform().Find("Concealment");
+    const Hider* player = Manager().PlayerHider();
+    int hidden = 0, exposed = 0;
+    for (int frame = 0; frame < 60 * 30 && !Manager().IsGameOver(); ++frame) {
+        Step();
+        const bool running = Seeker::Active() != nullptr && !player->Caught();
+        if (!hiding || !running) {
+            EXPECT_FALSE(box.Object().ActiveSelf()) << frame;
+            continue;
+        }
+        ASSERT_TRUE(box.Object().ActiveSelf()) << frame;
+        const bool inGrass = player->GrassDetector()->InGrass();
+        const std::string text = box.Find("State")->Object().GetComponent<Engine::Text>()->GetText();
+        const auto texture = box.Find("Eye")->Object().GetComponent<Engine::Image>()->GetTexture();
+        EXPECT_EQ(text, inGrass ? ConcealmentCue::kHiddenText : ConcealmentCue::kExposedText) << frame;
+        EXPECT_EQ(texture, inGrass ? ConcealmentCue::ShutEye() : ConcealmentCue::OpenEye()) << frame;
+        (inGrass ? hidden : exposed)++;
+    }
+    if (hiding) {
+        EXPECT_GT(hidden, 0) << "the built-in player never hid";
+        EXPECT_GT(exposed, 0);
+    }
+    StepSeconds(1.0f);
+    if (Manager().IsGameOver()) {
+        EXPECT_FALSE(box.Object().ActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoles, ConcealmentCueTest, ::testing::Values("seeker", "hider"));
 
 // Names are drawn in the GUI pass, after every canvas: one touching a HUD element or an open
 // window would be drawn over it.
