@@ -116,7 +116,8 @@ void BuildGrassDemo(Engine::Scene& scene) {
 
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition({10, 24, -6});
+    // Far enough back that the whole field fits a portrait screen's narrow width too.
+    cameraObject.GetTransform().SetPosition({10, 34, -12});
     cameraObject.GetTransform().SetRotation(Math::Euler(58, 0, 0));
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.SetCullingMask(~(1 << GrassField::MaskLayer));

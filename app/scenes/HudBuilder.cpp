@@ -65,9 +65,10 @@ void BuildHud(Engine::Scene& scene, Cast& cast) {
     ScreenshotHandler* handler = cast.screenshots;
     shot.OnClick().Add([handler] { handler->ScreenCap(); });
 
-    // Above the Photo button and the role hint, clear of the clock.
+    // Just under the HUD's top row: clear of the hint and the Photo button below, and above
+    // where the role, pause and end windows begin, so an open window never covers it.
     auto& note = scene.CreateObject("Photo Note", &hud.GetTransform());
-    Rect(note, {0.5f, 0}, {0, 440}, {1000, 170});
+    Rect(note, {0.5f, 1}, {0, -345}, {1000, 170});
     note.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.6f});
     auto& title = AddText(scene, note, "Title", PhotoNote::kSavedText, {0.5f, 1}, {0, -50}, {1000, 80}, 60);
     auto& file = AddText(scene, note, "File", "", {0.5f, 0}, {0, 45}, {1000, 70}, 36);

@@ -4,7 +4,9 @@
 
 #include "app/demos/GrassDemo.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "game/grass/GrassDetector.h"
 #include "tests/game/grass/GrassTestSupport.h"
 
@@ -44,6 +46,23 @@ TEST_F(DemoTest, WalkedHiderIsDetectedWhereThePatchesAre) {
     EXPECT_GT(checked, 600);
     EXPECT_GE(changes, 6);  // in and out of three patches, and the bare centre
     EXPECT_GT(inGrassFrames, 200);
+}
+
+// The field's corners are all on screen, in portrait and in landscape: the old camera cut the
+// field's sides off a portrait window.
+TEST_F(DemoTest, TheWholeFieldIsInView) {
+    for (Engine::Vector2Int screen : {Engine::Vector2Int{540, 960}, Engine::Vector2Int{960, 540}}) {
+        Engine::Screen::SetSize(screen.x, screen.y);
+        Load(BuildGrassDemo, "GrassDemo");
+        const Engine::Camera* camera = Engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        for (Engine::Vector3 corner : {Engine::Vector3{0, 0, 0}, {20, 0, 0}, {0, 0, 20}, {20, 0, 20}}) {
+            const Engine::Vector3 v = camera->WorldToViewportPoint(corner);
+            EXPECT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && v.z > 0)
+                << screen.x << "x" << screen.y << ": corner (" << corner.x << ", " << corner.z << ") at ("
+                << v.x << ", " << v.y << ")";
+        }
+    }
 }
 
 }  // namespace
