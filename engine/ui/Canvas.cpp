@@ -28,9 +28,9 @@ Rect Canvas::PixelRect() const {
 float Canvas::ScaleFactor() const {
     const Rect r = PixelRect();
     // By the shorter side, so a landscape screen is as readable as a portrait one; and no larger
-    // than lets the reference fit along the longer side, so nothing laid out on it is clipped.
+    // than leaves the layout its room along the longer side, so nothing is clipped.
     const float shorter = std::min(r.width, r.height), longer = std::max(r.width, r.height);
-    return std::max(1e-6f, std::min(shorter / ReferenceResolution.x, longer / ReferenceResolution.y));
+    return std::max(1e-6f, std::min(shorter / ReferenceResolution.x, longer / MinimumLongSide));
 }
 
 Vector2 Canvas::Size() const {

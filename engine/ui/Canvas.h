@@ -1,10 +1,10 @@
 #pragma once
 // Canvas: the root of a piece of screen-space UI; enabled = shown. Its layout is a 1080 x 1920
-// reference screen scaled by the safe area's shorter side (and, in either orientation, no more
-// than fits the reference's 1920 along the longer side), so landscape reads as well as portrait;
-// one canvas unit is ScaleFactor() pixels. The canvas places its own transform at the safe
-// area's centre with that scale, so the world positions of UI elements are screen pixels.
-// Canvases draw after the cameras, in sorting order (then creation order).
+// reference screen scaled by the safe area's shorter side, so landscape reads as well as
+// portrait, and no more than keeps MinimumLongSide units along the longer side, so a squarish
+// screen still holds the whole layout; one canvas unit is ScaleFactor() pixels. The canvas places its own
+// transform at the safe area's centre with that scale, so the world positions of UI elements are screen
+// pixels. Canvases draw after the cameras, in sorting order (then creation order).
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -16,6 +16,9 @@ class Scene;
 class Canvas final : public Component {
 public:
     static constexpr Vector2 ReferenceResolution{1080, 1920};
+    // Units the layout needs along the longer side: what a 1080-unit-wide layout fills when its
+    // window is 2:3 (360 x 540, the smallest the game's window goes).
+    static constexpr float MinimumLongSide = 1620;
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -29,8 +29,8 @@ protected:
             const Engine::Rect r = g->Rect()->ScreenRect();
             const std::string name = where + " " + g->Object().Name();
             if (r.x < -slack || r.y < -slack || r.XMax() > width + slack || r.YMax() > height + slack)
-                problems.push_back(fmt::format("{} leaves the screen: {} {} {} {}", name, r.x, r.y, r.width,
-                                               r.height));
+                problems.push_back(
+                    fmt::format("{} leaves the screen: {} {} {} {}", name, r.x, r.y, r.width, r.height));
             if (g->GetComponent<Engine::Button>() && std::min(r.width, r.height) < 48 - slack)
                 problems.push_back(fmt::format("{} is {} dp, under 48", name, std::min(r.width, r.height)));
             const auto* text = dynamic_cast<const Engine::Text*>(g);
@@ -48,23 +48,32 @@ protected:
 TEST_F(LayoutTest, EveryWindowFitsAtEverySupportedSize) {
     LoadGame();
     // The end windows' messages are written at the match's end: the longest ones the game has.
-    Object("Won Window").GetTransform().Find("Message")->Object().GetComponent<Engine::Text>()->SetText(
-        "All hiders found!");
+    Object("Won Window")
+        .GetTransform()
+        .Find("Message")
+        ->Object()
+        .GetComponent<Engine::Text>()
+        ->SetText("All hiders found!");
     Object("Won Window")
         .GetTransform()
         .Find("Level Reached")
         ->Object()
         .GetComponent<Engine::Text>()
         ->SetText("Level 2147483647 reached");
-    Object("Lost Window").GetTransform().Find("Message")->Object().GetComponent<Engine::Text>()->SetText(
-        "6 players escaped you");
+    Object("Lost Window")
+        .GetTransform()
+        .Find("Message")
+        ->Object()
+        .GetComponent<Engine::Text>()
+        ->SetText("6 players escaped you");
     const char* windows[] = {"Role Menu",  "Seeker Window", "Hider Window",
                              "Won Window", "Lost Window",   "Pause Window"};
     auto* roleMenu = Object("Role Menu").GetComponent<Orlemby::UI::WindowUI>();
     roleMenu->Close(0);
     Step();
-    const Engine::Vector2Int sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {640, 360},
-                                        {960, 540}, {1920, 1080}, {800, 800}};
+    // From the smallest window (360 x 540) up, both ways round, square and wide.
+    const Engine::Vector2Int sizes[] = {{360, 540}, {360, 640}, {540, 960},   {1080, 1920}, {540, 360},
+                                        {640, 360}, {960, 540}, {1920, 1080}, {800, 800},   {1280, 540}};
     for (const Engine::Vector2Int size : sizes) {
         Engine::Screen::SetSize(size.x, size.y);
         for (const char* name : windows) {

@@ -46,14 +46,15 @@ TEST_F(UiTest, ScaleFollowsTheShorterSideInEitherOrientation) {
         {1080, 1920, 1.0f},            // the reference itself
         {1920, 1080, 1.0f},            //
         {360, 640, 1 / 3.0f},          // small portrait
-        {1000, 1000, 1000 / 1920.0f},  // square: the reference still fits along either side
+        {360, 540, 1 / 3.0f},          // the smallest window
+        {1000, 1000, 1000 / 1620.0f},  // square: the layout keeps its room along either side
     };
     for (const auto& c : cases) {
         Screen::SetSize(c.width, c.height);
         EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale) << c.width << "x" << c.height;
         const Vector2 size = canvas->Size();
         EXPECT_GE(std::min(size.x, size.y), 1080 - 0.01f) << c.width << "x" << c.height;
-        EXPECT_GE(std::max(size.x, size.y), 1920 - 0.01f) << c.width << "x" << c.height;
+        EXPECT_GE(std::max(size.x, size.y), Canvas::MinimumLongSide - 0.01f) << c.width << "x" << c.height;
     }
     Screen::SetSize(540, 960);
 }
@@ -69,8 +70,9 @@ TEST_F(UiTest, ReferenceLayoutIsScaledToTheScreenAndKeptInTheSafeArea) {
     EXPECT_EQ(bar.ScreenRect(), (Rect{0, 0, 540, 48}));
     // A notch inset moves and shrinks the canvas.
     Screen::SetSafeArea({0, 0, 540, 900});
-    // Scale 900 / 1920; the corner keeps its distance from the canvas's upper right corner.
-    const float s = 900.0f / 1920;
+    // The shorter side, 540, still sets the scale; the corner keeps its distance from the
+    // canvas's upper right corner.
+    const float s = 0.5f;
     const Rect inset = corner.ScreenRect();
     EXPECT_FLOAT_EQ(inset.XMax(), 540 - 40 * s);
     EXPECT_FLOAT_EQ(inset.YMax(), 900 - 20 * s);
