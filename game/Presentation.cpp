@@ -168,9 +168,9 @@ SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule) {
 
 ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& canvas, Hider* player,
                                   GameManager* manager) {
-    // Under the level label, top left.
+    // Bottom left, level with the Photo button: clear of the top row, the hint and the photo note.
     auto& box = scene.CreateObject("Concealment", &canvas.GetTransform());
-    box.AddComponent<Engine::RectTransform>().Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {200, -300}, {340, 110});
+    box.AddComponent<Engine::RectTransform>().Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 105}, {340, 110});
     box.AddComponent<Engine::Image>();
     auto& iconObject = scene.CreateObject("Eye", &box.GetTransform());
     iconObject.AddComponent<Engine::RectTransform>().Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60, 0},
