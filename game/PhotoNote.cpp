@@ -16,15 +16,25 @@ void PhotoNote::Created() {
 
 void PhotoNote::Enabled() {
     Engine::ScreenCapture::OnSaved().Add(this, &PhotoNote::Saved);
+    Engine::ScreenCapture::OnFailed().Add(this, &PhotoNote::Failed);
 }
 
 void PhotoNote::Disabled() {
     Engine::ScreenCapture::OnSaved().Remove(this, &PhotoNote::Saved);
+    Engine::ScreenCapture::OnFailed().Remove(this, &PhotoNote::Failed);
 }
 
 void PhotoNote::Show(const std::filesystem::path& file) {
-    if (auto* title = _title.Get()) title->SetText(kSavedText);
-    if (auto* label = _fileLabel.Get()) label->SetText(file.filename().string());
+    ShowText(kSavedText, file.filename().string());
+}
+
+void PhotoNote::ShowFailure(const std::filesystem::path& file) {
+    ShowText(kNotSavedText, "Can't write in " + file.parent_path().filename().string());
+}
+
+void PhotoNote::ShowText(const char* titleText, const std::string& line) {
+    if (auto* title = _title.Get()) title->SetText(titleText);
+    if (auto* label = _fileLabel.Get()) label->SetText(line);
     if (auto* note = _note.Get()) note->SetActive(true);
     _hideAt = Engine::Time::RealtimeSinceStartup() + _showSeconds;
 }

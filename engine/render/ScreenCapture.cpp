@@ -28,6 +28,15 @@ Sink<const std::filesystem::path&> ScreenCapture::OnSaved() {
     return Saved();
 }
 
+Event<const std::filesystem::path&>& ScreenCapture::Failed() {
+    static Event<const std::filesystem::path&> failed;
+    return failed;
+}
+
+Sink<const std::filesystem::path&> ScreenCapture::OnFailed() {
+    return Failed();
+}
+
 std::vector<uint8_t> ScreenCapture::ReadScreen(Vector2Int& size) {
     GraphicsDevice& device = GraphicsDevice::Current();
     const Vector2Int screen = device.ScreenSize();
@@ -55,6 +64,8 @@ void ScreenCapture::ServePending() {
         if (const auto written = WriteNewPng(path, size.x, size.y, rgba)) {
             Log::Info(fmt::format("Photo saved: {}", written->string()));
             Saved().Invoke(*written);
+        } else {
+            Failed().Invoke(path);
         }
     }
 }

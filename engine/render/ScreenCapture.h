@@ -25,9 +25,12 @@ public:
     // Raised with the file each CaptureScreenshot actually wrote (its name may carry a counter).
     // Class-wide: a subscriber removes its handler when it goes.
     static Sink<const std::filesystem::path&> OnSaved();
+    // Raised with the path asked for when a CaptureScreenshot could not be written (logged too).
+    static Sink<const std::filesystem::path&> OnFailed();
 
 private:
     static Event<const std::filesystem::path&>& Saved();
+    static Event<const std::filesystem::path&>& Failed();
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/ui/Button.h"
@@ -17,6 +18,14 @@ class PhotoNoteTest : public TestSupport::GameSceneTest {
 protected:
     void Photo() { Object("Screenshot").GetComponent<Engine::Button>()->Click(); }
     PhotoNote& Note() { return *Scene().FindComponent<PhotoNote>(); }
+    std::string Text(const char* child) {
+        return Object("Photo Note")
+            .GetTransform()
+            .Find(child)
+            ->Object()
+            .GetComponent<Engine::Text>()
+            ->GetText();
+    }
     std::string FileShown() {
         return Object("Photo Note")
             .GetTransform()
@@ -62,6 +71,18 @@ TEST_F(PhotoNoteTest, EachPhotoIsItsOwnOpaqueFileNamedOnScreenForAFewSeconds) {
     }
     StepSeconds(3.5f);
     EXPECT_FALSE(Note().Shown());
+}
+
+// A photo that can't be written says so instead of staying silent.
+TEST_F(PhotoNoteTest, APhotoThatCannotBeWrittenIsToldOnScreen) {
+    LoadGame();
+    { std::ofstream(DataDir() / "screenshots") << "a plain file where the folder should be"; }
+    Photo();
+    Step();
+    ASSERT_TRUE(Note().Shown());
+    EXPECT_EQ(Text("Title"), PhotoNote::kNotSavedText);
+    EXPECT_EQ(Text("File"), "Can't write in screenshots");
+    EXPECT_FALSE(log.Entries().empty());
 }
 
 }  // namespace
