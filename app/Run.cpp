@@ -150,32 +150,33 @@ int RunHeadless(const Options& options) {
     Engine::Application::SetHeadless(true);
     Engine::RuntimeSettings settings;
     settings.debugDraw = options.debugDraw;
-    // The software device rasterises what the game reads back (the hole mask); it draws the
-    // screen only when a screenshot is wanted.
+    // The software device rasterises what the game reads back (the hole mask); for a screenshot
+    // it draws the screen of the last frame only: the one asked for by --frames, or the one in
+    // which the run asked to quit.
     auto device = std::make_shared<Engine::SoftwareDevice>();
-    const bool everyFrame = !options.screenshot.empty() && options.frames == 0;
-    device->SetDrawToScreen(everyFrame);
+    device->SetDrawToScreen(false);
     Engine::GraphicsDevice::SetCurrent(device);
     Engine::Screen::SetSize(540, 960);
     Engine::Runtime runtime(settings);
     auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
     runtime.SetRenderPipeline(pipeline);
+    int frames = 0;
+    if (!options.screenshot.empty())
+        pipeline->SetScreenWanted([&frames, &options](const Engine::Runtime& r) {
+            return r.QuitRequested() || (options.frames > 0 && frames == options.frames - 1);
+        });
     std::optional<RunRecorder> recorder;
     if (!options.record.empty()) recorder.emplace(options.record, options);
     LoadStartScene(runtime, options);
-    int frames = 0;
     while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
-        // With a known length only the last frame's screen is drawn for the screenshot.
-        if (!options.screenshot.empty() && options.frames > 0)
-            device->SetDrawToScreen(frames == options.frames - 1);
         runtime.Tick(options.fixedDt);
         if (recorder) recorder->Frame(runtime, options.fixedDt);
         ++frames;
     }
     bool failed = recorder && !recorder->Close();
     if (!options.screenshot.empty()) {
-        // A run that ended before its last planned frame draws the final state once more.
-        if (!device->DrawsToScreen()) {
+        // A run that asked to quit after its frame was drawn draws the final state once more.
+        if (!pipeline->DrewScreen()) {
             device->SetDrawToScreen(true);
             pipeline->RenderFrame(runtime);
         }

@@ -156,7 +156,14 @@ void RenderPipeline::RenderFrame(Runtime& runtime) {
     GraphicsDevice& device = Device();
     device.BeginFrame(Screen::Size());
     // A screenshot asked for during the frame needs the screen drawn even on a headless run.
-    const bool skipScreen = SkipsScreen(device) && ScreenCapture::PendingCount() == 0;
+    const bool skips = SkipsScreen(device);
+    const bool skipScreen =
+        skips && ScreenCapture::PendingCount() == 0 && !(_screenWanted && _screenWanted(runtime));
+    _drewScreen = !skipScreen;
+    // The headless device draws nothing to a screen it skips: it draws this frame's.
+    auto* software = dynamic_cast<SoftwareDevice*>(&device);
+    const bool forced = skips && !skipScreen && software;
+    if (forced) software->SetDrawToScreen(true);
     const std::vector<Camera*> cameras = Camera::AllCameras();
     for (size_t i = 0; i < cameras.size(); ++i) {
         const Camera& camera = *cameras[i];
@@ -181,6 +188,7 @@ void RenderPipeline::RenderFrame(Runtime& runtime) {
     AsyncReadback::Update();
     ScreenCapture::ServePending();
     device.EndFrame();
+    if (forced) software->SetDrawToScreen(false);
     ++_frames;
 }
 

@@ -36,6 +36,12 @@ public:
     // Runs after everything else has been drawn (debug overlays).
     void SetOverlay(std::function<void(GraphicsDevice&)> overlay) { _overlay = std::move(overlay); }
 
+    // On a device that skips the screen (the headless one), asked at each frame's drawing: true
+    // draws that frame's screen all the same (a screenshot of the last frame of a run).
+    void SetScreenWanted(std::function<bool(const Runtime&)> wanted) { _screenWanted = std::move(wanted); }
+    // Whether the last frame drew the screen.
+    bool DrewScreen() const { return _drewScreen; }
+
     GraphicsDevice& Device() const;
     int FramesRendered() const { return _frames; }
 
@@ -53,6 +59,8 @@ private:
     std::shared_ptr<GraphicsDevice> _device;
     GuiPresenter _guiPresenter;
     std::function<void(GraphicsDevice&)> _overlay;
+    std::function<bool(const Runtime&)> _screenWanted;
+    bool _drewScreen = false;
     int _frames = 0;
 };
 

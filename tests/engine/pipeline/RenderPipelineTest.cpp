@@ -79,4 +79,36 @@ TEST_F(RenderPipelineTest, CamerasDrawByDepthTheirLayersOpaqueFirstThenBlendedBa
                                      "late:near", "gui"));
 }
 
+// A headless device skips the screen; the pipeline draws it for the frames the run wants it
+// (the last frame of a run with a screenshot), and only those.
+TEST_F(RenderPipelineTest, HeadlessScreenIsDrawnOnlyOnTheFramesWanted) {
+    auto device = std::make_shared<SoftwareDevice>();
+    device->SetDrawToScreen(false);
+    GraphicsDevice::SetCurrent(device);
+    auto pipeline = std::make_shared<RenderPipeline>(device);
+    Runtime().SetRenderPipeline(pipeline);
+    TargetCamera("mask", 0, 1 << 8);
+    auto& screen = Add<Camera>("screen");
+    screen.SetDepth(1);
+    screen.SetCullingMask(1 << 8);
+    screen.SetClearFlags(CameraClearFlags::SolidColor);
+    screen.SetBackgroundColor(Colors::Red);
+    Drawn("ground", 8, {0, 0, 5}, "Unlit/Color");
+    int frame = 0;
+    pipeline->SetScreenWanted([&frame](const Engine::Runtime&) { return frame == 2; });
+    std::vector<bool> drew;
+    for (; frame < 4; ++frame) {
+        journal.clear();
+        Step(1);
+        drew.push_back(pipeline->DrewScreen());
+        // Cleared to red when drawn, and still black before (pixels carried out, not skipped).
+        EXPECT_EQ(device->ScreenPixels().at(0), frame >= 2 ? 255 : 0) << frame;
+        if (frame == 2)
+            EXPECT_THAT(journal, ElementsAre("mask:ground", "screen:ground"));
+        else
+            EXPECT_THAT(journal, ElementsAre("mask:ground"));
+    }
+    EXPECT_THAT(drew, ElementsAre(false, false, true, false));
+}
+
 }  // namespace
