@@ -33,6 +33,7 @@ namespace {
 constexpr double MaxFrameSeconds = 0.1;
 // The cap without vsync, and the least one with it.
 constexpr double CapFramesPerSecond = 60;
+constexpr double VsyncCapMargin = 1.05;
 // While the game's time stands still (the pause window), frames are drawn for this long after
 // the last event, so the window's own animation plays out; then the run waits for events.
 constexpr double StillFrameSeconds = 0.5;
@@ -47,11 +48,12 @@ Engine::WindowSettings Settings(const Options& options) {
     return s;
 }
 
-// Vsync where the driver takes it, at the display's rate; the cap stays on in case the driver
-// accepts vsync without waiting for it.
+// Vsync where the driver takes it; the cap stays on, a little above the display's rate so that
+// it never costs a working vsync a frame, in case the driver accepts vsync without waiting.
 double FrameCap(const Engine::Window& window) {
-    const double rate =
-        window.VsyncOn() ? std::max<double>(window.RefreshRate(), CapFramesPerSecond) : CapFramesPerSecond;
+    const double rate = window.VsyncOn()
+                            ? std::max<double>(window.RefreshRate(), CapFramesPerSecond) * VsyncCapMargin
+                            : CapFramesPerSecond;
     Engine::Log::Info(fmt::format("Frame pacing: vsync {}, at most {:g} frames per second",
                                   window.VsyncOn() ? "on" : "off", rate));
     return rate;
