@@ -119,7 +119,8 @@ json HeaderJson(const RecordingHeader& h) {
 }
 
 RecordingHeader ReadHeader(const Reader& r, const json& j) {
-    if (!j.is_object() || j.value("format", "") != kFormat) r.Fail("format", "not a tallgrass recording");
+    if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
+        r.Fail("format", "not a tallgrass recording");
     if (r.Integer(r.At(j, "version"), "version", 1, std::numeric_limits<int>::max()) != kVersion)
         r.Fail("version", fmt::format("expected {}", kVersion));
     RecordingHeader h;

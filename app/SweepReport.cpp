@@ -184,7 +184,8 @@ json SweepReport::ToJson() const {
 
 SweepReport SweepReport::FromJson(const json& j, const std::string& file) {
     const Reader r(file);
-    if (!j.is_object() || j.value("format", "") != kFormat) r.Fail("format", "not a sweep report");
+    if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
+        r.Fail("format", "not a sweep report");
     if (r.Integer(r.At(j, "version", ""), "version", 1, kIntMax) != kVersion)
         r.Fail("version", fmt::format("expected {}", kVersion));
     SweepReport report;

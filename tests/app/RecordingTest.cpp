@@ -117,6 +117,7 @@ TEST_F(RecordingTest, ABadFileNamesTheFileTheLineAndTheField) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "empty, not a recording"},
         {"{\"format\":\"other\"}\n", "line 1: field 'format'"},
+        {"{\"format\":5}\n", "line 1: field 'format'"},
         {"[1,2\n", "line 1: not JSON"},
         {std::string(20000, ' ') + "\n", "line 1: field 'line': too long"},
         {header.substr(0, header.find("\"seed\":5")) + "\"seed\":-5" +

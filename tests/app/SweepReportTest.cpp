@@ -78,6 +78,7 @@ TEST(SweepReport, ABadFileNamesTheFileAndTheField) {
     const nlohmann::json good = SweepReport(kKey, {1, 6}, Records()).ToJson();
     const std::vector<std::pair<std::function<void(nlohmann::json&)>, std::string>> cases = {
         {[](auto& j) { j["format"] = "other"; }, "field 'format'"},
+        {[](auto& j) { j["format"] = 5; }, "field 'format'"},
         {[](auto& j) { j["run"]["seed"] = -1; }, "field 'run.seed'"},
         {[](auto& j) { j["run"]["matches"] = 4294967336ull; }, "field 'run.matches'"},
         {[](auto& j) { j["run"]["role"] = "both"; }, "field 'run.role'"},
