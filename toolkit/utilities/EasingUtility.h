@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "toolkit/utilities/Ease.h"
 
@@ -20,6 +21,11 @@ public:
     static Function Get(Ease ease);
     // The curve's shape at t, from 0 to 1; t is not clamped.
     static float Evaluate01(Ease ease, float t);
+    // out[i] = the curve (start, end, values[i]) for every i: the same values as one by one, in
+    // loops built to run several values at once. Throws std::out_of_range for a value outside
+    // 0..31 and std::invalid_argument when the two spans differ in size.
+    static void Evaluate(Ease ease, float start, float end, std::span<const float> values,
+                         std::span<float> out);
 
     static float Linear(float start, float end, float value) {
         return start + (end - start) * Clamp01(value);
@@ -142,8 +148,11 @@ public:
     }
     static float EaseInOutBounce(float start, float end, float value) {
         const float c = end - start;
-        if (value < 0.5f) return start + 0.5f * (c - c * BounceArc(1.0f - value * 2.0f));
-        return start + 0.5f * c + 0.5f * (c * BounceArc(value * 2.0f - 1.0f));
+        // One arc for either half (the halves differ in where they read it and what they add).
+        const bool firstHalf = value < 0.5f;
+        const float arc = BounceArc(firstHalf ? 1.0f - value * 2.0f : value * 2.0f - 1.0f);
+        if (firstHalf) return start + 0.5f * (c - c * arc);
+        return start + 0.5f * c + 0.5f * (c * arc);
     }
 
     static float EaseInBack(float start, float end, float value) {
@@ -202,6 +211,11 @@ private:
     static constexpr float ElasticPeriod = 0.3f;
     static constexpr float ElasticShift = 0.075f;  // a quarter period
     static constexpr float BounceFactor = 7.5625f;
+    // The curve has always compared t with 2.5/2.75 in double precision, which decides the arc
+    // for the floats just below it. The same test in single precision: the smallest float not
+    // below that double (it rounds up to a float), as no float lies between the two.
+    static constexpr float ThirdArcEnd = static_cast<float>(2.5 / 2.75);
+    static_assert(static_cast<double>(ThirdArcEnd) >= 2.5 / 2.75);
 
     static float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -211,9 +225,7 @@ private:
             t -= 1.5f / 2.75f;
             return BounceFactor * t * t + 0.75f;
         }
-        // This one comparison is made in double precision, as the curve has always done; it
-        // decides the arc for the floats just below 2.5/2.75.
-        if (static_cast<double>(t) < 2.5 / 2.75) {
+        if (t < ThirdArcEnd) {
             t -= 2.25f / 2.75f;
             return BounceFactor * t * t + 0.9375f;
         }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "toolkit/utilities/EasingUtility.h"
 
@@ -158,6 +161,37 @@ TEST(EasingUtility, GetIndexesTheTableAndRejectsUnknownCurves) {
     EXPECT_THROW(EasingUtility::Get(EaseAt(32)), std::out_of_range);
     EXPECT_THROW(EasingUtility::Get(EaseAt(-1)), std::out_of_range);
     EXPECT_THROW(EasingUtility::Evaluate01(EaseAt(32), 0.5f), std::out_of_range);
+}
+
+// The batch call is built to vectorise; each value must be the curve's own one, to the bit, for
+// every curve and range, inside and outside 0..1, at the ends, the halves' edges, the bounce
+// arcs' edges, -0, infinities and not-a-number (some of which end up in the scalar tail).
+TEST(EasingUtility, BatchEvaluationGivesEveryCurvesOwnValuesToTheBit) {
+    std::vector<float> values;
+    for (int i = -400; i <= 1400; ++i) values.push_back(static_cast<float>(i) / 1000.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {0.0f, -0.0f, 1.0f, 0.5f, 0.49999997f, 0.50000006f, 0.99999994f, 1.0000001f, 1e-30f,
+                    1.0f / 2.75f, 2.0f / 2.75f, 0.90909088f, 0.90909094f, 0.9090909f, kNaN, inf, -inf})
+        values.push_back(v);
+    struct Range {
+        float start, end;
+    };
+    for (const Range r : {Range{0.0f, 1.0f}, Range{-0.0f, 1.0f}, Range{2.0f, -3.0f}, Range{-1.5f, 7.25f},
+                          Range{4.0f, 4.0f}}) {
+        for (int e = 0; e < 32; ++e) {
+            std::vector<float> out(values.size());
+            EasingUtility::Evaluate(EaseAt(e), r.start, r.end, values, out);
+            const EasingUtility::Function one = EasingUtility::Get(EaseAt(e));
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
+                          std::bit_cast<uint32_t>(one(r.start, r.end, values[i])))
+                    << "curve " << e << " from " << r.start << " to " << r.end << " at " << values[i];
+        }
+    }
+    std::vector<float> out(3);
+    EXPECT_THROW(EasingUtility::Evaluate(EaseAt(32), 0, 1, values, out), std::out_of_range);
+    EXPECT_THROW(EasingUtility::Evaluate(Ease::Linear, 0, 1, values, out), std::invalid_argument);
+    EasingUtility::Evaluate(Ease::Linear, 0, 1, {}, {});  // nothing to do
 }
 
 }  // namespace
