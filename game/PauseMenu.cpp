@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/GameManager.h"
+#include "game/MapManager.h"
 #include "game/Settings.h"
 
 void PauseMenu::VisitFields(Engine::FieldVisitor& v) {
@@ -51,7 +52,11 @@ void PauseMenu::Resume() {
 
 void PauseMenu::RestartMatch() {
     Resume();
-    if (GameManager* manager = _manager.Get()) manager->ReloadScene();
+    GameManager* manager = _manager.Get();
+    if (!manager) return;
+    // The same match again: the reload must not move the rotation on to the next map.
+    MapManager::SetReloadCount(MapManager::ReloadCount() - 1);
+    manager->ReloadScene();
 }
 
 void PauseMenu::ToggleSound() {

@@ -1,7 +1,7 @@
 #pragma once
 // The pause window: Esc, the back key and the window losing focus open it; while it is open the
 // game's time stands still (time scale 0), so Resume goes on from exactly where the match was.
-// Its buttons resume, restart the match, switch the sound on or off, and quit.
+// Its buttons resume, restart the match (on the same map), switch the sound on or off, and quit.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

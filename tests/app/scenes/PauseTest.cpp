@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Replay.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -55,10 +56,13 @@ TEST_P(PauseOpenTest, OpensThePauseWindowAndStopsTheClock) {
     const float remaining = timer.RemainingSeconds();
     const Engine::Vector3 botAt = bot.GetTransform().Position();
     const Engine::Vector3 seekerAt = Seeker::Active()->GetTransform().Position();
+    // Every body, agent, caught flag and the clock, as a replay compares them.
+    const uint64_t state = App::StateHash(Runtime());
     StepSeconds(3.0f);
     EXPECT_EQ(timer.RemainingSeconds(), remaining);
     EXPECT_EQ(bot.GetTransform().Position(), botAt);
     EXPECT_EQ(Seeker::Active()->GetTransform().Position(), seekerAt);
+    EXPECT_EQ(App::StateHash(Runtime()), state);
 
     Click("Resume");
     Step(2);
@@ -88,7 +92,7 @@ TEST_F(PauseTest, EscapeAgainResumesAndFocusReturningDoesNot) {
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
-TEST_F(PauseTest, RestartReloadsWithTimeRunningAndSoundTogglesTheSetting) {
+TEST_F(PauseTest, RestartPlaysTheSameMapAgainWithTimeRunningAndSoundTogglesTheSetting) {
     StartSeeking();
     Input().Tap(Engine::KeyCode::Escape);
     Step(2);
@@ -106,9 +110,11 @@ TEST_F(PauseTest, RestartReloadsWithTimeRunningAndSoundTogglesTheSetting) {
     EXPECT_EQ(Settings::SoundOn(), sound);
 
     const int loads = MapManager::ReloadCount();
+    const int map = Scene().FindComponent<MapManager>()->ActiveMapIndex();
     Click("Restart Match");
     Step(2);
-    EXPECT_EQ(MapManager::ReloadCount(), loads + 1);
+    EXPECT_EQ(MapManager::ReloadCount(), loads) << "a restart is the same match, on the same map";
+    EXPECT_EQ(Scene().FindComponent<MapManager>()->ActiveMapIndex(), map);
     EXPECT_TRUE(Showing("Role Menu"));
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(Showing("Pause Window"));
