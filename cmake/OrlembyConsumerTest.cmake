@@ -30,7 +30,9 @@ if(LAUNCHER)
 endif()
 
 if(MODE STREQUAL "subdirectory")
-  # None of the window, GL, physics or navigation packages may be looked for.
+  # None of the window, GL, physics or navigation packages may be looked for. The core is
+  # compiled without optimisation or debug flags: a third less time, the same output.
+  list(APPEND args -DCMAKE_BUILD_TYPE=)
   list(APPEND args -DORLEMBY_SOURCE_DIR=${SOURCE_DIR} -Wno-dev --no-warn-unused-cli)
   foreach(package SDL2 PkgConfig box2d tinyobjloader CLI11 GTest benchmark Boost)
     list(APPEND args -DCMAKE_DISABLE_FIND_PACKAGE_${package}=ON)

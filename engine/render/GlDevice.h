@@ -22,6 +22,7 @@ public:
     explicit GlDevice(std::filesystem::path shaderFolder = DefaultShaderFolder());
     ~GlDevice() override;
 
+    // shaders/ in the asset folder (AssetFolder::Root).
     static std::filesystem::path DefaultShaderFolder();
 
     GraphicsBackend Backend() const override { return GraphicsBackend::OpenGL; }

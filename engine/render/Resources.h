@@ -1,5 +1,5 @@
 #pragma once
-// The application's resource store: files under assets/ (or $TALLGRASS_ASSETS), loaded by a
+// The application's resource store: files in the asset folder (AssetFolder::Root), loaded by a
 // path without extension, e.g. "Meshes/Primitives/Circle" for meshes/Primitives/Circle.obj.
 // Loaded meshes are kept for the run and shared.
 
