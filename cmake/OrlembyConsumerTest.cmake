@@ -33,6 +33,9 @@ if(MODE STREQUAL "subdirectory")
   # None of the window, GL, physics or navigation packages may be looked for. The core is
   # compiled without optimisation or debug flags: a third less time, the same output.
   list(APPEND args -DCMAKE_BUILD_TYPE=)
+  # A fresh cache each time, so that the check below sees this configure's searches only;
+  # the objects of the last run are kept.
+  file(REMOVE ${WORK_DIR}/CMakeCache.txt)
   list(APPEND args -DORLEMBY_SOURCE_DIR=${SOURCE_DIR} -Wno-dev --no-warn-unused-cli)
   foreach(package SDL2 PkgConfig box2d tinyobjloader CLI11 GTest benchmark Boost)
     list(APPEND args -DCMAKE_DISABLE_FIND_PACKAGE_${package}=ON)
@@ -55,6 +58,13 @@ else()
 endif()
 
 run(${CMAKE_COMMAND} ${args})
+if(MODE STREQUAL "subdirectory")
+  # Searches that are no find_package (Recast's headers and libraries, the font) must not run.
+  file(STRINGS ${WORK_DIR}/CMakeCache.txt searched REGEX "^(RECAST_INCLUDE_DIR|Recast_LIBRARY|Detour_LIBRARY|TALLGRASS_FONT|SDL2_DIR|EPOXY_|BULLET_|IMGUI_|STB_)")
+  if(searched)
+    fail("the core-only configure looked for libraries it does not need:\n${searched}")
+  endif()
+endif()
 run(${CMAKE_COMMAND} --build ${WORK_DIR} -j ${JOBS})
 execute_process(COMMAND ${WORK_DIR}/consumer RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
 file(READ ${SOURCE_DIR}/examples/consumer/expected.txt expected)
