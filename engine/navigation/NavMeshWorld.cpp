@@ -52,6 +52,7 @@ void NavMeshWorld::SetMesh(unsigned char* data, int size, const NavMeshSurface* 
     for (NavAgent* a : _agents) Leave(*a);
     _crowd.reset();
     _query.reset();
+    _lastNearest = {};
     _mesh.reset(dtAllocNavMesh());
     if (dtStatusFailed(_mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -74,6 +75,7 @@ void NavMeshWorld::ClearMesh(const NavMeshSurface* owner) {
     for (NavAgent* a : _agents) Leave(*a);
     _crowd.reset();
     _query.reset();
+    _lastNearest = {};
     _mesh.reset();
     _owner = nullptr;
 }
@@ -108,6 +110,20 @@ unsigned int NavMeshWorld::FindNearest(Vector3 position, Vector3 halfExtents, in
 unsigned int NavMeshWorld::NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask,
                                        Vector3* nearest) const {
     if (!_query) return 0;
+    // Rays cast from one point (a cone of sight, ray by ray) ask for the same start again.
+    NearestAnswer& last = _lastNearest;
+    if (last.valid && last.position == position && last.halfExtents == halfExtents && last.areaMask == areaMask) {
+        if (last.ref && nearest) *nearest = last.at;
+        return last.ref;
+    }
+    const unsigned int ref = SearchNearest(position, halfExtents, areaMask, last.at);
+    last = {true, position, halfExtents, areaMask, ref, last.at};
+    if (ref && nearest) *nearest = last.at;
+    return ref;
+}
+
+unsigned int NavMeshWorld::SearchNearest(Vector3 position, Vector3 halfExtents, int areaMask,
+                                         Vector3& nearest) const {
     Vector3 at;
     const Vector3 near = glm::min(halfExtents, kNearExtents);
     if (near != halfExtents) {
@@ -119,12 +135,12 @@ unsigned int NavMeshWorld::NearestPoly(Vector3 position, Vector3 halfExtents, in
         const float bound = std::min(side, std::max(0.0f, near.y - _climb));
         const unsigned int ref = FindNearest(position, near, areaMask, at);
         if (ref && Math::SqrMagnitude(at - position) <= bound * bound) {
-            if (nearest) *nearest = at;
+            nearest = at;
             return ref;
         }
     }
     const unsigned int ref = FindNearest(position, halfExtents, areaMask, at);
-    if (ref && nearest) *nearest = at;
+    nearest = at;
     return ref;
 }
 

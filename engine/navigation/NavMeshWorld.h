@@ -65,6 +65,7 @@ private:
         void operator()(dtCrowd* c) const;
     };
     unsigned int FindNearest(Vector3 position, Vector3 halfExtents, int areaMask, Vector3& nearest) const;
+    unsigned int SearchNearest(Vector3 position, Vector3 halfExtents, int areaMask, Vector3& nearest) const;
     void MakeCrowd(int capacity, float maxRadius);
     void Leave(NavAgent& agent);
     const dtQueryFilter& Filter(int areaMask) const;
@@ -79,6 +80,15 @@ private:
     int _crowdCapacity = 0;
     float _crowdRadius = 0;
     float _climb = 0;
+    // The last nearest-polygon answer, for the same question asked again (the mesh is fixed).
+    struct NearestAnswer {
+        bool valid = false;
+        Vector3 position{0}, halfExtents{0};
+        int areaMask = 0;
+        unsigned int ref = 0;
+        Vector3 at{0};
+    };
+    mutable NearestAnswer _lastNearest;
     uint64_t _destinationRequests = 0;  // the highest walkable climb of the mesh's tiles
 };
 

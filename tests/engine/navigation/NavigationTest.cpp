@@ -255,10 +255,22 @@ TEST_F(NavigationTest, SameContentReusesItsBakeAndAnEditBakesAnew) {
         [&] { Scene().Find("Ground")->GetComponent<BoxCollider>()->SetSize({21, 1, 20}); },
         [&] { Fields::Apply(*surface, {{"_agentRadius", 0.4f}}); }};
     std::vector<std::vector<unsigned char>> seen{first};
+    // A point the moved rock comes to cover: the same question asked again is answered from the
+    // new mesh.
+    const Vector3 probe{3.25f, 0, 1.5f};
+    const Vector3 extents{2, 4, 2};
+    dtQueryFilter filter;
+    Nav().NearestPoly(probe, extents, NavMesh::AllAreas, nullptr);
     for (const auto& edit : edits) {
         edit();
         ASSERT_TRUE(surface->BuildNavMesh());
         EXPECT_FALSE(surface->LastBakeWasCached());
+        dtPolyRef expected = 0;
+        float expectedAt[3];
+        Nav().Query()->findNearestPoly(&probe.x, &extents.x, &filter, &expected, expectedAt);
+        Vector3 at{0};
+        EXPECT_EQ(Nav().NearestPoly(probe, extents, NavMesh::AllAreas, &at), expected);
+        EXPECT_EQ(at, Vector3(expectedAt[0], expectedAt[1], expectedAt[2]));
         const std::vector<unsigned char> bytes = MeshBytes(Nav());
         for (const auto& earlier : seen) EXPECT_NE(bytes, earlier);
         seen.push_back(bytes);
