@@ -64,7 +64,12 @@ bool Application::CheckDataFolder() {
     }
     // Permission bits don't tell (root, read-only mounts): try a file of our own.
     const std::filesystem::path probe = s.dataPath / fmt::format(".write-check-{}", ::getpid());
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto open = [&] {
+        return ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    };
+    int fd = open();
+    // Left by an earlier run that had this process id and was killed mid-check.
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) fd = open();
     if (fd < 0) {
         ReportSaveFailure(s.dataPath, std::strerror(errno));
         return false;
@@ -97,6 +102,7 @@ void Application::ClearSaveFailure() {
     State().saveFailures = 0;
     State().saveFailureNote.clear();
 }
+
 bool Application::IsHeadless() {
     return State().headless;
 }

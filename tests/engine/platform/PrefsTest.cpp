@@ -1,4 +1,6 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -198,8 +200,11 @@ TEST_F(PrefsFile, AnUnwritableDataFolderIsReportedOnce) {
     EXPECT_NE(Application::SaveFailureNote().find("plain-file"), std::string::npos);
     Application::SetDataPath(DataDir());
     Application::ClearSaveFailure();
+    // What a run killed in the middle of its check leaves behind is no obstacle.
+    Write(fmt::format(".write-check-{}", ::getpid()), "");
     EXPECT_TRUE(Application::CheckDataFolder());
     EXPECT_FALSE(Application::SaveFailed());
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / fmt::format(".write-check-{}", ::getpid())));
 }
 
 TEST(Folders, IsInsideFolderRefusesPathsThatLeaveIt) {
