@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ConcealmentCue.h"
 #include "tests/app/scenes/GameSceneFixture.h"
 #include "toolkit/ui/WindowUI.h"
 
@@ -68,6 +69,12 @@ TEST_F(LayoutTest, EveryWindowFitsAtEverySupportedSize) {
         ->SetText("6 players escaped you");
     const char* windows[] = {"Role Menu",  "Seeker Window", "Hider Window",
                              "Won Window", "Lost Window",   "Pause Window"};
+    // The hider's cue, held on with its longer word.
+    Scene().FindComponent<ConcealmentCue>()->SetEnabled(false);
+    auto& cue = Object("HUD").GetTransform().Find("Concealment")->Object();
+    cue.SetActive(true);
+    cue.GetTransform().Find("State")->Object().GetComponent<Engine::Text>()->SetText(
+        ConcealmentCue::kExposedText);
     auto* roleMenu = Object("Role Menu").GetComponent<Orlemby::UI::WindowUI>();
     roleMenu->Close(0);
     Step();
