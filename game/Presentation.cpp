@@ -151,15 +151,14 @@ OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera
 
 SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule) {
     auto& o = scene.CreateObject("Seeker Reach");
+    auto& reach = o.AddComponent<SeekerReach>();
     auto part = [&](const char* name, const char* shader) -> Object* {
-        auto& child = scene.CreateObject(name, &o.GetTransform());
-        child.AddComponent<Engine::MeshFilter>().SetMesh(std::make_shared<Engine::Mesh>());
-        auto& renderer = child.AddComponent<Engine::MeshRenderer>();
+        auto& renderer = scene.CreateObject(name, &o.GetTransform()).AddComponent<ReachRenderer>();
         renderer.SetMaterial(std::make_shared<Engine::Material>(shader));
+        Apply(renderer, {{"_reach", static_cast<Object*>(&reach)}});
         renderer.SetEnabled(false);
         return &renderer;
     };
-    auto& reach = o.AddComponent<SeekerReach>();
     Apply(reach, {{"_fillRenderer", part("Fill", "Unlit/Transparent")},
                   {"_outlineRenderer", part("Outline", "Unlit/Overlay")},
                   {"_rule", static_cast<Object*>(rule)}});

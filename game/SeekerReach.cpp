@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -25,13 +26,6 @@ Vector2 Flat(Vector3 v) {
 
 Vector2 Direction(float radians) {
     return {std::cos(radians), std::sin(radians)};
-}
-
-std::shared_ptr<Engine::Mesh> MeshOf(Engine::MeshRenderer* renderer) {
-    auto* filter = renderer ? renderer->GetComponent<Engine::MeshFilter>() : nullptr;
-    if (!filter) return nullptr;
-    if (!filter->Mesh()) filter->SetMesh(std::make_shared<Engine::Mesh>());
-    return filter->Mesh();
 }
 
 Engine::Color Faded(Engine::Color c, float alpha) {
@@ -68,6 +62,23 @@ void AddRibbon(const std::vector<Vector2>& outline, float width, float y, Engine
 
 }  // namespace
 
+void ReachRenderer::VisitFields(Engine::FieldVisitor& v) {
+    Renderer::VisitFields(v);
+    v.Field("_reach", _reach);
+}
+
+Engine::Bounds ReachRenderer::WorldBounds() const {
+    const SeekerReach* reach = _reach.Get();
+    return reach ? reach->Bounds() : Renderer::WorldBounds();
+}
+
+void ReachRenderer::Render(Engine::GraphicsDevice& device, const Engine::Camera&) {
+    if (SeekerReach* reach = _reach.Get()) reach->Build();
+    if (_mesh->VertexCount() == 0 || !Material()) return;
+    device.DrawMesh(*_mesh, Engine::Matrix4x4(1.0f), *Material(),
+                    HasPropertyBlock() ? &CurrentPropertyBlock() : nullptr);
+}
+
 void SeekerReach::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_fillRenderer", _fillRenderer);
     v.Field("_outlineRenderer", _outlineRenderer);
@@ -88,7 +99,28 @@ void SeekerReach::Created() {
     _outlineWidth = std::max(0.0f, _outlineWidth);
 }
 
-bool SeekerReach::Contains(Vector2 point) const {
+float SeekerReach::InnerRadius() const {
+    const Hider* rule = _rule.Get();
+    return rule ? rule->SeekerInnerRadius() : 2.0f;
+}
+
+float SeekerReach::VisionRadius() const {
+    const Hider* rule = _rule.Get();
+    return std::max(InnerRadius(), rule ? rule->SeekerConeVisionRadius() : 3.0f);
+}
+
+Engine::Bounds SeekerReach::Bounds() const {
+    const float r = VisionRadius() + _outlineWidth;
+    return {_drawnAt + Vector3(0, _height, 0), {r, 0.1f, r}};
+}
+
+const std::vector<Vector2>& SeekerReach::Outline() {
+    Build();
+    return _outline;
+}
+
+bool SeekerReach::Contains(Vector2 point) {
+    Build();
     // The outline is a star around the seeker: even-odd crossing test.
     bool inside = false;
     for (size_t i = 0, j = _outline.size() - 1; i < _outline.size(); j = i++) {
@@ -100,7 +132,7 @@ bool SeekerReach::Contains(Vector2 point) const {
 }
 
 void SeekerReach::LateFrame() {
-    const Seeker* seeker = Seeker::Active();
+    Seeker* seeker = Seeker::Active();
     if (!seeker || seeker->State() == SeekerState::Idle || !seeker->Object().ActiveInHierarchy()) {
         Hide();
         return;
@@ -108,29 +140,43 @@ void SeekerReach::LateFrame() {
     const Vector3 at = seeker->GetTransform().Position();
     const Vector3 facing = seeker->Forward();
     const bool counting = seeker->State() == SeekerState::Counting;
-    if (Showing() && counting == _drawnCounting && Engine::Math::SqrMagnitude(at - _drawnAt) < 1e-6f &&
-        Engine::Math::SqrMagnitude(facing - _drawnFacing) < 1e-6f)
-        return;
-    _drawnAt = at;
-    _drawnFacing = facing;
-    _drawnCounting = counting;
-    Rebuild(*seeker);
+    if (!_showing) {
+        _showing = true;
+        if (auto* fill = _fillRenderer.Get()) fill->SetEnabled(true);
+        if (auto* outline = _outlineRenderer.Get()) outline->SetEnabled(true);
+    }
+    if (_stale || seeker != _seeker.Get() || counting != _drawnCounting ||
+        Engine::Math::SqrMagnitude(at - _drawnAt) >= 1e-6f ||
+        Engine::Math::SqrMagnitude(facing - _drawnFacing) >= 1e-6f) {
+        _seeker.Reset(seeker);
+        _drawnAt = at;
+        _drawnFacing = facing;
+        _drawnCounting = counting;
+        _stale = true;
+    }
+}
+
+void SeekerReach::Build() {
+    if (!_stale) return;
+    _stale = false;
+    Rebuild();
 }
 
 void SeekerReach::Hide() {
-    if (_outline.empty()) return;
+    _stale = false;
+    if (!_showing) return;
+    _showing = false;
     _outline.clear();
     if (auto* fill = _fillRenderer.Get()) fill->SetEnabled(false);
     if (auto* outline = _outlineRenderer.Get()) outline->SetEnabled(false);
 }
 
-void SeekerReach::Rebuild(const Seeker& seeker) {
-    const Hider* rule = _rule.Get();
-    const float inner = rule ? rule->SeekerInnerRadius() : 2.0f;
-    const float vision = std::max(inner, rule ? rule->SeekerConeVisionRadius() : 3.0f);
-    const Vector3 at = seeker.GetTransform().Position();
+void SeekerReach::Rebuild() {
+    const float inner = InnerRadius();
+    const float vision = VisionRadius();
+    const Vector3 at = _drawnAt;
     _center = Flat(at);
-    Vector2 forward = Flat(seeker.Forward());
+    Vector2 forward = Flat(_drawnFacing);
     if (glm::dot(forward, forward) < 1e-8f) forward = {0, 1};
     const float heading = std::atan2(forward.y, forward.x);
     const float half = Hider::kConeHalfAngle * Engine::Math::Deg2Rad;
@@ -160,11 +206,9 @@ void SeekerReach::Rebuild(const Seeker& seeker) {
     for (int i = 1; i < arcs; ++i)
         _outline.push_back(_center + Direction(heading + half + back * static_cast<float>(i) / arcs) * inner);
 
-    const float alpha = seeker.State() == SeekerState::Counting ? _countingAlpha : 1.0f;
-    // Looked up here, not at Created: a reach added to a live scene gets its renderers after that.
-    _fillMesh = MeshOf(_fillRenderer.Get());
-    _outlineMesh = MeshOf(_outlineRenderer.Get());
-    if (_fillMesh) {
+    const float alpha = _drawnCounting ? _countingAlpha : 1.0f;
+    if (auto* fillRenderer = _fillRenderer.Get()) {
+        Engine::Mesh& mesh = fillRenderer->Mesh();
         std::vector<Vector3> vertices{{_center.x, at.y + _height, _center.y}};
         std::vector<Engine::Color> colors{Faded(_fillColor, alpha)};
         std::vector<uint32_t> indices;
@@ -174,13 +218,13 @@ void SeekerReach::Rebuild(const Seeker& seeker) {
         }
         const auto n = static_cast<uint32_t>(_outline.size());
         for (uint32_t i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-        _fillMesh->SetVertices(std::move(vertices));
-        _fillMesh->SetColors(std::move(colors));
-        _fillMesh->SetTriangles(std::move(indices));
-        _fillMesh->RecalculateBounds();
-        if (auto* fill = _fillRenderer.Get()) fill->SetEnabled(true);
+        mesh.SetVertices(std::move(vertices));
+        mesh.SetColors(std::move(colors));
+        mesh.SetTriangles(std::move(indices));
+        mesh.RecalculateBounds();
     }
-    if (_outlineMesh) {
+    if (auto* outlineRenderer = _outlineRenderer.Get()) {
+        Engine::Mesh& mesh = outlineRenderer->Mesh();
         std::vector<Vector3> vertices;
         std::vector<Engine::Color> colors;
         std::vector<uint32_t> indices;
@@ -189,10 +233,9 @@ void SeekerReach::Rebuild(const Seeker& seeker) {
                   indices);
         AddRibbon(_outline, _outlineWidth * 0.45f, at.y + _height, Faded(_edgeLight, alpha), vertices, colors,
                   indices);
-        _outlineMesh->SetVertices(std::move(vertices));
-        _outlineMesh->SetColors(std::move(colors));
-        _outlineMesh->SetTriangles(std::move(indices));
-        _outlineMesh->RecalculateBounds();
-        if (auto* outline = _outlineRenderer.Get()) outline->SetEnabled(true);
+        mesh.SetVertices(std::move(vertices));
+        mesh.SetColors(std::move(colors));
+        mesh.SetTriangles(std::move(indices));
+        mesh.RecalculateBounds();
     }
 }

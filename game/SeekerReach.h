@@ -4,7 +4,9 @@
 // over the navigation mesh is blocked, as the rule cuts it. A translucent fill on the ground and
 // a two-tone outline drawn over the grass, so the shape reads on grass and dirt alike and by its
 // outline, not by colour alone. Dimmer while the seeker still counts; gone when no seeker hunts.
-// Presentation only: the rule itself is Hider::CatchTest.
+// Presentation only: the rule itself is Hider::CatchTest. The ray casts and meshes are made when
+// a camera first draws the reach after the seeker moved, so a headless run that draws no screen
+// pays nothing for it.
 
 #include <memory>
 #include <vector>
@@ -13,20 +15,39 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
-namespace Engine {
-class Mesh;
-class MeshRenderer;
-}  // namespace Engine
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
 class Hider;
 class Seeker;
+class SeekerReach;
+
+// Draws one part of a SeekerReach (its fill or its outline), asking the reach to bring its
+// drawing up to date first.
+class ReachRenderer final : public Engine::Renderer {
+public:
+    Engine::Mesh& Mesh() { return *_mesh; }
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    Engine::Bounds WorldBounds() const override;
+    void Render(Engine::GraphicsDevice& device, const Engine::Camera& camera) override;
+
+private:
+    Engine::Ref<SeekerReach> _reach;
+    std::shared_ptr<Engine::Mesh> _mesh = std::make_shared<Engine::Mesh>();
+};
 
 class SeekerReach : public Engine::Component {
 public:
-    // The outline drawn last, in x-z world coordinates around the seeker; empty when hidden.
-    const std::vector<Engine::Vector2>& Outline() const { return _outline; }
-    bool Showing() const { return !_outline.empty(); }
+    // The outline as drawn now, in x-z world coordinates around the seeker; empty when hidden.
+    const std::vector<Engine::Vector2>& Outline();
+    bool Showing() const { return _showing; }
     // Whether the drawn reach holds this x-z point.
-    bool Contains(Engine::Vector2 point) const;
+    bool Contains(Engine::Vector2 point);
+    // Where the reach can reach: around the seeker, out to the vision radius.
+    Engine::Bounds Bounds() const;
+    // Brings the outline and the meshes up to date with the seeker (ray casts and all).
+    void Build();
 
     void VisitFields(Engine::FieldVisitor& v) override;
 
@@ -35,16 +56,18 @@ protected:
     void LateFrame() override;
 
 private:
-    void Rebuild(const Seeker& seeker);
+    void Rebuild();
     void Hide();
+    float InnerRadius() const;
+    float VisionRadius() const;
 
-    Engine::Ref<Engine::MeshRenderer> _fillRenderer;     // on the ground, depth tested
-    Engine::Ref<Engine::MeshRenderer> _outlineRenderer;  // over everything (an overlay material)
-    Engine::Ref<Hider> _rule;                            // a hider whose catch radii are drawn
-    float _height = 0.04f;                               // above the ground, units
-    float _outlineWidth = 0.16f;                         // units
-    float _coneStepDegrees = 1.5f;                       // ray spacing inside the cone
-    float _circleStepDegrees = 6;                        // point spacing on the inner circle
+    Engine::Ref<ReachRenderer> _fillRenderer;     // on the ground, depth tested
+    Engine::Ref<ReachRenderer> _outlineRenderer;  // over everything (an overlay material)
+    Engine::Ref<Hider> _rule;                     // a hider whose catch radii are drawn
+    float _height = 0.04f;                        // above the ground, units
+    float _outlineWidth = 0.16f;                  // units
+    float _coneStepDegrees = 1.5f;                // ray spacing inside the cone
+    float _circleStepDegrees = 6;                 // point spacing on the inner circle
     Engine::Color _fillColor{1, 0.95f, 0.55f, 0.3f};
     Engine::Color _edgeDark{0, 0, 0, 0.55f};
     Engine::Color _edgeLight{1, 0.95f, 0.65f, 0.95f};
@@ -52,8 +75,9 @@ private:
 
     std::vector<Engine::Vector2> _outline;
     Engine::Vector2 _center{0};
-    std::shared_ptr<Engine::Mesh> _fillMesh;
-    std::shared_ptr<Engine::Mesh> _outlineMesh;
+    Engine::Ref<Seeker> _seeker;  // whose reach is shown
+    bool _showing = false;
+    bool _stale = false;  // the seeker moved, turned or began seeking since the last Build
     // What the last drawing was made for, so a still seeker costs no ray casts.
     Engine::Vector3 _drawnAt{0};
     Engine::Vector3 _drawnFacing{0};

@@ -23,7 +23,7 @@ namespace {
 class SeekerReachTest : public MatchTest::ArenaTest {
 protected:
     // Distance from p to the drawn outline.
-    static float ToOutline(const SeekerReach& reach, Vector2 p) {
+    static float ToOutline(SeekerReach& reach, Vector2 p) {
         const auto& o = reach.Outline();
         float best = Engine::Math::Infinity;
         for (size_t i = 0; i < o.size(); ++i) {
@@ -88,9 +88,9 @@ TEST_F(SeekerReachTest, TheWallCutsTheConeAndTheDrawingGoesWithTheSeeker) {
     EXPECT_FALSE(reach.Contains({16.3f, 10}));
     EXPECT_TRUE(reach.Contains({15.4f, 10}));  // inside the inner circle, through the wall
     auto* outline = Scene().Find("Seeker Reach")->GetTransform().Find("Outline");
-    auto* renderer = outline->Object().GetComponent<Engine::MeshRenderer>();
+    auto* renderer = outline->Object().GetComponent<ReachRenderer>();
     EXPECT_TRUE(renderer->IsEnabled());
-    EXPECT_GT(outline->Object().GetComponent<Engine::MeshFilter>()->Mesh()->VertexCount(), 0);
+    EXPECT_GT(renderer->Mesh().VertexCount(), 0);
     seeker.Stop();
     Step();
     EXPECT_FALSE(reach.Showing());
