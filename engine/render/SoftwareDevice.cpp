@@ -167,8 +167,9 @@ void SoftwareDevice::WritePixel(const Target& t, int x, int y, Color c, Blend bl
     }
 }
 
-void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c,
-                                    CullMode cull, Blend blend, bool depthWrite, const PixelShader* shader) {
+// A triangle in window space, ready to fill: its vertices wound counter-clockwise (y up), its
+// edge functions and the pixels it may cover.
+struct SoftwareDevice::TriangleSetup {
     struct Win {
         int64_t x, y;
         float z, invW;
@@ -176,8 +177,22 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         Vector3 world;
         Vector2 uv;
     };
-    const Vertex* in[3] = {&a, &b, &c};
+    // Edge i runs from vertex i+1 to i+2 and is >= 0 inside (counter-clockwise, y up).
+    struct Edge {
+        int64_t a, b, c;  // value = a*x + b*y + c
+        int64_t bias;     // 0 where a pixel centre exactly on the edge belongs to this triangle
+    };
     std::array<Win, 3> v;
+    std::array<Edge, 3> e;
+    int64_t area = 0;
+    int px0 = 0, px1 = -1, py0 = 0, py1 = -1;
+};
+
+bool SoftwareDevice::SetUpTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c,
+                                   CullMode cull, TriangleSetup& s) const {
+    using Win = TriangleSetup::Win;
+    std::array<Win, 3>& v = s.v;
+    const Vertex* in[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
         const Vector4& clip = in[i]->clip;
         const float invW = 1.0f / clip.w;
@@ -195,10 +210,10 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
                                      in[i]->uv};
     }
     int64_t area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
-    if (area == 0) return;
+    if (area == 0) return false;
     // Front faces wind clockwise on screen (negative area with y up).
     const bool front = area < 0;
-    if (cull == CullMode::Back && !front) return;
+    if (cull == CullMode::Back && !front) return false;
     if (area < 0) {
         std::swap(v[1], v[2]);
         area = -area;
@@ -212,19 +227,20 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
     const int px1 = std::min(clipX1 - 1, static_cast<int>((maxX - SubPixel / 2) >> SubPixelBits) + 1);
     const int py0 = std::max(clipY0, static_cast<int>((minY - SubPixel / 2) >> SubPixelBits));
     const int py1 = std::min(clipY1 - 1, static_cast<int>((maxY - SubPixel / 2) >> SubPixelBits) + 1);
-    if (px0 > px1 || py0 > py1) return;
+    if (px0 > px1 || py0 > py1) return false;
 
-    // Edge i runs from vertex i+1 to i+2 and is >= 0 inside (counter-clockwise, y up).
-    struct Edge {
-        int64_t a, b, c;  // value = a*x + b*y + c
-        int64_t bias;     // 0 where a pixel centre exactly on the edge belongs to this triangle
-    };
-    std::array<Edge, 3> e;
+    s.area = area;
+    s.px0 = px0;
+    s.px1 = px1;
+    s.py0 = py0;
+    s.py1 = py1;
+
+    std::array<TriangleSetup::Edge, 3>& e = s.e;
     for (int i = 0; i < 3; ++i) {
         const Win& p = v[static_cast<size_t>((i + 1) % 3)];
         const Win& q = v[static_cast<size_t>((i + 2) % 3)];
         const int64_t dx = q.x - p.x, dy = q.y - p.y;
-        Edge& edge = e[static_cast<size_t>(i)];
+        TriangleSetup::Edge& edge = e[static_cast<size_t>(i)];
         edge.a = -dy;
         edge.b = dx;
         edge.c = dy * p.x - dx * p.y;
@@ -234,6 +250,15 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         const bool owns = (dy < 0) || (dy == 0 && dx > 0);
         edge.bias = owns ? 0 : -1;
     }
+    return true;
+}
+
+void SoftwareDevice::FillSpans(const Target& t, const TriangleSetup& s, Blend blend, bool depthWrite,
+                               const PixelShader* shader) {
+    const std::array<TriangleSetup::Win, 3>& v = s.v;
+    const std::array<TriangleSetup::Edge, 3>& e = s.e;
+    const int64_t area = s.area;
+    const int px0 = s.px0, px1 = s.px1, py0 = s.py0, py1 = s.py1;
     const bool flat = v[0].color == v[1].color && v[1].color == v[2].color && !shader;
     const float invArea = 1.0f / static_cast<float>(area);
     const bool fastFill = flat && blend == Blend::Opaque && !t.depth;
@@ -242,7 +267,7 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
         const int64_t cy = static_cast<int64_t>(py) * SubPixel + SubPixel / 2;
         // Each edge bounds the row's covered span; only that span is visited.
         int spanLo = px0, spanHi = px1;
-        for (const Edge& edge : e) {
+        for (const TriangleSetup::Edge& edge : e) {
             const int64_t rest = edge.b * cy + edge.c + edge.bias;  // inside: a * X + rest >= 0
             if (edge.a > 0) {
                 const int64_t x = CeilDiv(-rest, edge.a);  // smallest sub-pixel X inside
@@ -303,6 +328,12 @@ void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vert
             for (int i = 0; i < 3; ++i) w[i] += e[static_cast<size_t>(i)].a * SubPixel;
         }
     }
+}
+
+void SoftwareDevice::RasterTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c,
+                                    CullMode cull, Blend blend, bool depthWrite, const PixelShader* shader) {
+    TriangleSetup s;
+    if (SetUpTriangle(t, a, b, c, cull, s)) FillSpans(t, s, blend, depthWrite, shader);
 }
 
 void SoftwareDevice::DrawClipped(const Target& t, const Vertex* tri, CullMode cull, Blend blend,

@@ -58,8 +58,19 @@ private:
     };
     Target CurrentTarget();
     bool Skipped() const { return _target == nullptr && !_drawToScreen; }
+    struct TriangleSetup;
+    // One triangle: its set-up, then its spans filled.
     void RasterTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c, CullMode cull,
                         Blend blend, bool depthWrite, const PixelShader* shader);
+    // Triangle set-up: window coordinates on the sub-pixel grid, winding and back-face culling,
+    // the edge functions with their fill rule, and the pixels the viewport leaves it; false when
+    // nothing is left to draw.
+    bool SetUpTriangle(const Target& t, const Vertex& a, const Vertex& b, const Vertex& c, CullMode cull,
+                       TriangleSetup& s) const;
+    // Span filling: row by row, the span the edges bound, depth-tested, interpolated, shaded and
+    // written (a flat, opaque fill without depth writes the span directly).
+    void FillSpans(const Target& t, const TriangleSetup& s, Blend blend, bool depthWrite,
+                   const PixelShader* shader);
     void DrawClipped(const Target& t, const Vertex* poly, CullMode cull, Blend blend, bool depthWrite,
                      const PixelShader* shader);
     void WritePixel(const Target& t, int x, int y, Color c, Blend blend);
