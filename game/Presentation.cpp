@@ -122,7 +122,9 @@ HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
                                             const std::vector<Hider*>& bots) {
     auto& canvasObject = scene.CreateObject("Arrow Canvas");
-    canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(1);
+    // Under the HUD: at the screen's edge the arrow may pass behind the clock, the counter or
+    // Photo (their backings let it show through), never over them.
+    canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(-1);
     // The pointer sits on the screen's edge; its image hangs inward from it, along the
     // pointer's down, so the whole arrow stays on the screen.
     auto& arrow = scene.CreateObject("Arrow", &canvasObject.GetTransform());

@@ -121,6 +121,12 @@ TEST_F(HudTest, AWinShowsTheLevelReachedAndTheArrowGoesWithTheMatch) {
     EXPECT_FALSE(Object("Arrow Canvas").GetTransform().Find("Arrow")->Object().ActiveSelf());
 }
 
+TEST_F(HudTest, TheOffscreenArrowDrawsUnderTheHud) {
+    LoadGame();
+    EXPECT_LT(Object("Arrow Canvas").GetComponent<Engine::Canvas>()->SortingOrder(),
+              Object("HUD").GetComponent<Engine::Canvas>()->SortingOrder());
+}
+
 // The hider role's cue follows the player's hider in and out of grass, with a word and an icon
 // that both change; the seeker role never shows it.
 class ConcealmentCueTest : public HudTest, public ::testing::WithParamInterface<std::string> {};
