@@ -75,6 +75,20 @@ TEST_F(GlDeviceTest, SoftwareAndGlDrawTheSameMaskTexels) {
     EXPECT_GT(grass, 500);
 }
 
+// As on the software device: "Unlit/Overlay" shows over a nearer surface, "Unlit/Transparent"
+// stays behind it.
+TEST_F(GlDeviceTest, OverlayShaderDrawsOverNearerSurfacesOnGl) {
+    UseGl();
+    auto target = std::make_shared<RenderTexture>(8, 8, TextureFormat::RGBA8, 24);
+    MaskCamera(target, 8, 8, 8);
+    Flat(Primitives::Quad(), {4, 1, 4}, {8, 8}, Colors::Red, 8);
+    Flat(Primitives::Quad(), {2, 0, 4}, {4, 8}, Colors::Green, 8, "Unlit/Overlay");
+    Flat(Primitives::Quad(), {6, 0, 4}, {4, 8}, Colors::Green, 8, "Unlit/Transparent");
+    Step();
+    EXPECT_EQ(target->GetTexel(1, 4), Colors::Green);
+    EXPECT_EQ(target->GetTexel(6, 4), Colors::Red);
+}
+
 TEST_F(GlDeviceTest, PropertyBlockColourAndReadBacksOnGl) {
     UseGl();
     auto target = std::make_shared<RenderTexture>(8, 4, TextureFormat::RGBA8);

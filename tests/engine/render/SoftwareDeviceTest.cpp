@@ -57,6 +57,19 @@ TEST_F(SoftwareDeviceTest, CameraAndRendererKeptAcrossLoadsGoOnDrawing) {
     EXPECT_EQ(Red(mask, 3, 3), 255);
 }
 
+// Ground markings drawn with "Unlit/Overlay" show over what stands in front of them; the plain
+// transparent shader stays hidden behind it.
+TEST_F(SoftwareDeviceTest, OverlayShaderDrawsOverNearerSurfaces) {
+    auto target = std::make_shared<RenderTexture>(8, 8, TextureFormat::RGBA8, 24);
+    MaskCamera(target, 8, 8, 8);
+    Flat(Primitives::Quad(), {4, 1, 4}, {8, 8}, Colors::Red, 8);  // nearer the camera, opaque
+    Flat(Primitives::Quad(), {2, 0, 4}, {4, 8}, Colors::Green, 8, "Unlit/Overlay");
+    Flat(Primitives::Quad(), {6, 0, 4}, {4, 8}, Colors::Green, 8, "Unlit/Transparent");
+    Step();
+    EXPECT_EQ(target->GetTexel(1, 4), Colors::Green);
+    EXPECT_EQ(target->GetTexel(6, 4), Colors::Red);
+}
+
 TEST_F(SoftwareDeviceTest, PropertyBlockColourReachesOnlyItsRenderer) {
     auto target = std::make_shared<RenderTexture>(8, 8, TextureFormat::RGBA8);
     MaskCamera(target, 8, 8, 8);
