@@ -175,7 +175,8 @@ public:
             const int agent = _agents[_nextAgent++ % _agents.size()];
             const dtCrowdAgent* a = _crowd->getAgent(agent);
             const float angle = 2.4f * static_cast<float>(_nextTarget++);
-            const float target[3] = {a->npos[0] + 5 * std::cos(angle), a->npos[1], a->npos[2] + 5 * std::sin(angle)};
+            const float target[3] = {a->npos[0] + 5 * std::cos(angle), a->npos[1],
+                                     a->npos[2] + 5 * std::sin(angle)};
             dtPolyRef ref = 0;
             float at[3];
             _query->findNearestPoly(target, extents, &filter, &ref, at);
@@ -337,9 +338,8 @@ BENCHMARK(RawFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 int main(int argc, char** argv) {
     return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
         return std::vector<Bench::Ratio>{
-            {"match/raw", m.At("HeadlessMatch/iterations:3/manual_time") /
-                              m.At("RawMatch/iterations:3/manual_time"),
-             1.5},
+            {"match/raw",
+             m.At("HeadlessMatch/iterations:3/manual_time") / m.At("RawMatch/iterations:3/manual_time"), 1.5},
             {"frame/raw", m.At("GameSceneFrame/iterations:240") / m.At("RawFrame/iterations:240"), 1.5}};
     });
 }

@@ -183,7 +183,8 @@ const char* Voxelise(rcContext& ctx, const rcConfig& cfg, const std::vector<floa
         return "compact";
     // Recast voxelises surfaces, not solids: obstacles are carved as volumes, before erosion so that
     // the agent radius is kept clear around them too.
-    for (const Carve& c : carves) rcMarkConvexPolyArea(&ctx, c.verts, 4, c.hmin, c.hmax, RC_NULL_AREA, *parts.chf);
+    for (const Carve& c : carves)
+        rcMarkConvexPolyArea(&ctx, c.verts, 4, c.hmin, c.hmax, RC_NULL_AREA, *parts.chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) return "erode";
     return nullptr;
 }

@@ -64,7 +64,8 @@ void NavMeshWorld::SetMesh(unsigned char* data, int size, const NavMeshSurface* 
     _query->init(_mesh.get(), 4096);
     _climb = 0;
     for (int i = 0; i < _mesh->getMaxTiles(); ++i)
-        if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(_mesh.get())->getTile(i); tile && tile->header)
+        if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(_mesh.get())->getTile(i);
+            tile && tile->header)
             _climb = std::max(_climb, tile->header->walkableClimb);
     _owner = owner;
     for (NavAgent* a : _agents) Join(*a);
@@ -112,7 +113,8 @@ unsigned int NavMeshWorld::NearestPoly(Vector3 position, Vector3 halfExtents, in
     if (!_query) return 0;
     // Rays cast from one point (a cone of sight, ray by ray) ask for the same start again.
     NearestAnswer& last = _lastNearest;
-    if (last.valid && last.position == position && last.halfExtents == halfExtents && last.areaMask == areaMask) {
+    if (last.valid && last.position == position && last.halfExtents == halfExtents &&
+        last.areaMask == areaMask) {
         if (last.ref && nearest) *nearest = last.at;
         return last.ref;
     }

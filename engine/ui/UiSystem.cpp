@@ -102,9 +102,9 @@ std::vector<Graphic*> UiSystem::DrawOrder() {
         // registered, so sorting those is the scene walk without visiting every component.
         std::vector<std::pair<std::vector<int>, Graphic*>> shown;
         for (Graphic* g : s->_graphics)
-            if (g->IsAlive() && &g->GetScene() == &s->_scene && g->IsShown()) shown.emplace_back(HierarchyKey(*g), g);
-        std::sort(shown.begin(), shown.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (g->IsAlive() && &g->GetScene() == &s->_scene && g->IsShown())
+                shown.emplace_back(HierarchyKey(*g), g);
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [key, g] : shown) byCanvas[g->GetCanvas()].push_back(g);
     }
     std::vector<Graphic*> out;

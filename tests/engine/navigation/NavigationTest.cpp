@@ -224,7 +224,8 @@ TEST_F(NavigationTest, WideNearestSearchAnswersAsOneWideQuery) {
                 Vector3 at{0};
                 const unsigned int ref = Nav().NearestPoly(p, wide, NavMesh::AllAreas, &at);
                 ASSERT_EQ(ref, expected) << x << ", " << y << ", " << z;
-                ASSERT_EQ(at, Vector3(expectedAt[0], expectedAt[1], expectedAt[2])) << x << ", " << y << ", " << z;
+                ASSERT_EQ(at, Vector3(expectedAt[0], expectedAt[1], expectedAt[2]))
+                    << x << ", " << y << ", " << z;
                 ++checked;
                 widened += std::abs(x) > 11 || std::abs(z) > 11 || y > 5;
             }
@@ -250,10 +251,18 @@ TEST_F(NavigationTest, SameContentReusesItsBakeAndAnEditBakesAnew) {
 
     SceneObject& rock = *Scene().Find("Rock");
     const std::function<void()> edits[] = {
-        [&] { rock.GetTransform().SetPosition({3.25f, 1, 1.5f}); },
-        [&] { rock.GetComponent<NavMeshObstacle>()->SetSize({4, 2, 5.5f}); },
-        [&] { Scene().Find("Ground")->GetComponent<BoxCollider>()->SetSize({21, 1, 20}); },
-        [&] { Fields::Apply(*surface, {{"_agentRadius", 0.4f}}); }};
+        [&] {
+            rock.GetTransform().SetPosition({3.25f, 1, 1.5f});
+        },
+        [&] {
+            rock.GetComponent<NavMeshObstacle>()->SetSize({4, 2, 5.5f});
+        },
+        [&] {
+            Scene().Find("Ground")->GetComponent<BoxCollider>()->SetSize({21, 1, 20});
+        },
+        [&] {
+            Fields::Apply(*surface, {{"_agentRadius", 0.4f}});
+        }};
     std::vector<std::vector<unsigned char>> seen{first};
     // A point the moved rock comes to cover: the same question asked again is answered from the
     // new mesh.

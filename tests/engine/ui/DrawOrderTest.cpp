@@ -43,7 +43,8 @@ protected:
     template <typename T>
     T& Element(const char* name, Transform& parent) {
         auto& object = Create(name, &parent);
-        object.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        object.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                 {100, 100});
         return object.AddComponent<T>();
     }
 };
