@@ -4,23 +4,40 @@
 //  - a synchronous 1 x 1 read-back after a draw, on the software and the GL device, against
 //    the floor of reading the same texel straight from memory;
 //  - one frame of the render demo against an empty frame (a camera that only clears, and the
-//    screen presented), on each device.
+//    screen presented), on each device;
+//  - a frame of the real game scene through the GL device (the window's frame: every camera, the
+//    HUD, the screen presented) against its floor, a raw GL draw of the same blade mesh and
+//    ground with the same shaders, uniforms and mask into a target of the same size.
+// Goal: `ratio window/blades` <= 1.3.
 // GL runs on SDL_VIDEODRIVER=offscreen (EGL, Mesa llvmpipe) with LP_NUM_THREADS=0.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/App.h"
 #include "app/demos/RenderDemo.h"
+#include "bench/Ratio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/pipeline/RenderPipeline.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -195,14 +212,240 @@ BENCHMARK(DemoFrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyFrameGl)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoFrameGl)->Unit(benchmark::kMillisecond);
 
+class NullSink final : public IAnalyticsSink {
+public:
+    void GameStarted(std::string_view) override {}
+    void GameFinished(bool, float, std::string_view, const AnalyticsProperties&) override {}
+};
+
+// The game scene loaded on the GL device, its blades built and its mask laid down.
+std::unique_ptr<Session> GameSession() {
+    static const auto folder = std::filesystem::temp_directory_path() / "tallgrass-bench-render";
+    Application::SetDataPath(folder);
+    Prefs::Reload();
+    Analytics::SetSink(std::make_shared<NullSink>());
+    Screen::SetSize(540, 960);
+    auto s = std::make_unique<Session>(MakeDevice(true));
+    App::SetCurrentOptions({});
+    App::RegisterScenes();
+    s->runtime->LoadScene(0);
+    for (int i = 0; i < 30; ++i) s->runtime->Tick(1.0f / 60);
+    return s;
+}
+
+void GameFrameGl(benchmark::State& state) {
+    if (!GlWindow()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto s = GameSession();
+    auto& device = static_cast<GlDevice&>(*s->device);
+    std::vector<uint8_t> probe;
+    for (auto _ : state) {
+        s->runtime->Tick(1.0f / 60);
+        device.Present({540, 960});
+        // Waits for the GPU, as a swap would, so the frame's cost is counted in full.
+        device.ReadPixels(nullptr, {0, 0, 1, 1}, probe);
+    }
+}
+BENCHMARK(GameFrameGl)->Unit(benchmark::kMillisecond);
+
+// The floor: the scene's blade mesh and ground drawn by hand with their own shaders.
+class RawField {
+public:
+    explicit RawField(Scene& scene) {
+        const Camera* camera = Camera::Main();
+        if (!camera) return;
+        _view = camera->WorldToCameraMatrix();
+        _projection = camera->ProjectionMatrix();
+        _clear = camera->BackgroundColor();
+        for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
+            const Material* m = r->Material().get();
+            const auto* filter = r->GetComponent<MeshFilter>();
+            if (!m || !m->Shader() || !filter || !filter->Mesh() || !r->IsActiveAndEnabled()) continue;
+            const std::string& shader = m->Shader()->Name();
+            if (shader != "Grass/Blades" && shader != "Grass/Terrain") continue;
+            Add(*filter->Mesh(), *m, r->GetTransform().LocalToWorldMatrix(), shader == "Grass/Blades");
+        }
+        glGenFramebuffers(1, &_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glGenRenderbuffers(2, _buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, _buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 540, 960);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _buffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, _buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 540, 960);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _buffers[1]);
+        _complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~RawField() {
+        for (Draw& d : _draws) {
+            glDeleteBuffers(2, d.buffers);
+            glDeleteVertexArrays(1, &d.vao);
+            glDeleteTextures(1, &d.mask);
+        }
+        for (auto& [name, program] : _programs) glDeleteProgram(program);
+        glDeleteRenderbuffers(2, _buffers);
+        glDeleteFramebuffers(1, &_fbo);
+    }
+    bool Ready() const { return _complete && _draws.size() >= 2; }
+    int Blades() const { return _blades; }
+
+    void Frame() {
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glViewport(0, 0, 540, 960);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        for (const Draw& d : _draws) {
+            glUseProgram(d.program);
+            glUniformMatrix4fv(glGetUniformLocation(d.program, "u_Model"), 1, GL_FALSE, &d.model[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(d.program, "u_View"), 1, GL_FALSE, &_view[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(d.program, "u_Projection"), 1, GL_FALSE,
+                               &_projection[0][0]);
+            glUniform1f(glGetUniformLocation(d.program, "_MaskWidth"), d.maskWidth);
+            glUniform1f(glGetUniformLocation(d.program, "_MaskLength"), d.maskLength);
+            glUniform4fv(glGetUniformLocation(d.program, "_Color"), 1, &d.color.r);
+            glUniform4fv(glGetUniformLocation(d.program, "_TipColor"), 1, &d.second.r);
+            glUniform4fv(glGetUniformLocation(d.program, "_HoleColor"), 1, &d.second.r);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, d.mask);
+            glUniform1i(glGetUniformLocation(d.program, "_MaskTex"), 0);
+            glBindVertexArray(d.vao);
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glBindVertexArray(0);
+        uint8_t texel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        benchmark::DoNotOptimize(texel[0]);
+    }
+
+private:
+    struct Draw {
+        GLuint program = 0, vao = 0, buffers[2] = {0, 0}, mask = 0;
+        GLsizei count = 0;
+        Matrix4x4 model{1};
+        float maskWidth = 1, maskLength = 1;
+        Color color, second;
+    };
+
+    GLuint Program(const std::string& file) {
+        if (auto it = _programs.find(file); it != _programs.end()) return it->second;
+        auto read = [&](const char* ext) {
+            std::ifstream in(GlDevice::DefaultShaderFolder() / (file + ext));
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        auto compile = [](GLenum kind, const std::string& source) {
+            const GLuint shader = glCreateShader(kind);
+            const char* text = source.c_str();
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            return shader;
+        };
+        const GLuint vert = compile(GL_VERTEX_SHADER, read(".vert"));
+        const GLuint frag = compile(GL_FRAGMENT_SHADER, read(".frag"));
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vert);
+        glAttachShader(program, frag);
+        glLinkProgram(program);
+        glDeleteShader(vert);
+        glDeleteShader(frag);
+        return _programs[file] = program;
+    }
+
+    void Add(const Mesh& mesh, const Material& material, const Matrix4x4& model, bool blades) {
+        Draw d;
+        d.program = Program(blades ? "grass_blades" : "grass_terrain");
+        d.model = model;
+        d.maskWidth = material.GetFloat("_MaskWidth");
+        d.maskLength = material.GetFloat("_MaskLength");
+        d.color = material.GetColor("_Color");
+        d.second = material.GetColor(blades ? "_TipColor" : "_HoleColor");
+        const std::vector<uint32_t>& indices = mesh.Triangles();
+        d.count = static_cast<GLsizei>(indices.size());
+        glGenVertexArrays(1, &d.vao);
+        glBindVertexArray(d.vao);
+        glGenBuffers(2, d.buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, d.buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vector3)),
+                     mesh.Vertices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        // The mask as the scene laid it down, read back once and uploaded as our own texture.
+        auto* mask = dynamic_cast<RenderTexture*>(material.GetTexture("_MaskTex").get());
+        if (mask) {
+            std::vector<uint8_t> rgba;
+            const Vector2Int size =
+                GraphicsDevice::Current().ReadPixels(mask, {0, 0, mask->Width(), mask->Height()}, rgba);
+            std::vector<uint8_t> red(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+            // Read-backs come top row first; GL textures start at the bottom.
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    red[static_cast<size_t>((size.y - 1 - y) * size.x + x)] =
+                        rgba[static_cast<size_t>((y * size.x + x) * 4)];
+            glGenTextures(1, &d.mask);
+            glBindTexture(GL_TEXTURE_2D, d.mask);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        if (blades) _blades += static_cast<int>(indices.size() / 3);
+        // The blades before the ground: the ground they cover is then rejected by the depth test
+        // (the cheaper order, by about 4 %).
+        if (blades)
+            _draws.insert(_draws.begin(), d);
+        else
+            _draws.push_back(d);
+    }
+
+    Matrix4x4 _view{1}, _projection{1};
+    Color _clear;
+    std::vector<Draw> _draws;
+    std::map<std::string, GLuint> _programs;
+    GLuint _fbo = 0, _buffers[2] = {0, 0};
+    bool _complete = false;
+    int _blades = 0;
+};
+
+void RawBladesGl(benchmark::State& state) {
+    if (!GlWindow()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto s = GameSession();
+    RawField raw(s->runtime->ActiveScene());
+    if (!raw.Ready()) {
+        state.SkipWithError("no blades, ground or target in the game scene");
+        return;
+    }
+    for (auto _ : state) raw.Frame();
+    state.counters["blade_triangles"] = raw.Blades();
+}
+BENCHMARK(RawBladesGl)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "0", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    Log::SetConsoleEnabled(false);
+    Application::SetHeadless(false);
+    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+        return std::vector<Bench::Ratio>{{"window/blades", m.At("GameFrameGl") / m.At("RawBladesGl"), 1.3}};
+    });
 }
