@@ -26,11 +26,6 @@ SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, bool shown
     ground.GetTransform().SetPosition({w * 0.5f, -0.5f, l * 0.5f});
     ground.GetTransform().SetLocalScale({w, 1, l});
     ground.AddComponent<Engine::BoxCollider>();
-    // The land around the field, so the camera never looks past the world's edge.
-    auto& land = scene.CreateObject("Surroundings", &root.GetTransform());
-    land.GetTransform().SetPosition({w * 0.5f, -0.05f, l * 0.5f});
-    land.GetTransform().SetLocalScale({(w + 60) / 10, 1, (l + 60) / 10});
-    AddMesh(land, Engine::Primitives::Plane(), MakeMaterial("Lit/Diffuse", map.colors.ground * 0.8f));
 
     // Edges keep the rigid-body characters on the field; the agents have the mesh's edge.
     const float edgeHeight = 3, thickness = 1;
@@ -81,6 +76,14 @@ SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, bool shown
     for (const auto& g : map.grass) settings.patches.push_back(patch(g, true));
     for (const auto& c : map.clearings) settings.patches.push_back(patch(c, false));
     const GrassField::Rig rig = GrassField::Build(scene, settings, &root.GetTransform());
+
+    // The land around the field, so the camera never looks past the world's edge. It lies under
+    // the field and comes after it in the scene, so that it is drawn after the field's ground and
+    // blades: the depth test then leaves the lit shading of the part they cover undone.
+    auto& land = scene.CreateObject("Surroundings", &root.GetTransform());
+    land.GetTransform().SetPosition({w * 0.5f, -0.05f, l * 0.5f});
+    land.GetTransform().SetLocalScale({(w + 60) / 10, 1, (l + 60) / 10});
+    AddMesh(land, Engine::Primitives::Plane(), MakeMaterial("Lit/Diffuse", map.colors.ground * 0.8f));
 
     auto& surface = root.AddComponent<Engine::NavMeshSurface>();
     Apply(surface, {{"_agentRadius", 0.5f}});
