@@ -100,7 +100,12 @@ void Autoplay::Drive(Engine::ScriptedInput& input, const Engine::InputState& sta
     }
     Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
     if (!runtime || !runtime->HasScene()) return;
-    GameManager* manager = runtime->ActiveScene().FindComponent<GameManager>();
+    GameManager* manager = _manager.Get();
+    if (!manager || &manager->GetScene() != &runtime->ActiveScene() ||
+        !manager->Object().ActiveInHierarchy()) {
+        manager = runtime->ActiveScene().FindComponent<GameManager>();
+        _manager.Reset(manager);
+    }
     const Seeker* active = Seeker::Active();
     if (!manager || manager->IsGameOver() || !active) return Release(input, state);
 

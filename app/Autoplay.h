@@ -48,6 +48,8 @@ private:
     // Spots well inside grass on the map of this load, where the player's hider may hide.
     std::vector<Engine::Vector3> _grassSpots;
     Engine::Ref<GameManager> _spotsFor;
+    // The scene's game manager, looked up again only when it is gone or out of the active scene.
+    Engine::Ref<GameManager> _manager;
 };
 
 }  // namespace App
