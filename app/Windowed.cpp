@@ -59,6 +59,19 @@ double FrameCap(const Engine::Window& window) {
     return rate;
 }
 
+// A player expects the game to wait while its window is in the background, and to use no
+// processor while it waits. A script does not: an --autoplay run has nobody at the keys, so
+// the background never pauses it, and a --frames run must end in bounded time, so its frames
+// keep coming (at the cap) even while the pause window holds the game's time still.
+struct IdleRules {
+    bool pauseInBackground;
+    bool mayIdle;
+};
+
+IdleRules IdleRulesFor(const Options& options) {
+    return {!options.autoplay, options.frames == 0};
+}
+
 // F12 takes the photo the Photo button takes; a demo has no handler and gets the same scheme.
 void TakePhoto(Engine::Runtime& runtime) {
     for (ScreenshotHandler* handler : runtime.ActiveScene().FindComponents<ScreenshotHandler>()) {
@@ -106,6 +119,7 @@ int RunWindowed(const Options& options) {
         if (!options.record.empty()) recorder.emplace(options.record, options);
         LoadStartScene(runtime, options);
         using Clock = std::chrono::steady_clock;
+        const IdleRules rules = IdleRulesFor(options);
         Engine::FramePacer pacer(FrameCap(*window));
         auto last = Clock::now();
         auto lastEvent = last;
@@ -119,18 +133,20 @@ int RunWindowed(const Options& options) {
                 events = true;
             });
             if (window->CloseRequested()) break;
-            if (window->Paused()) {
-                // No frames advance while minimised or in the background; time stands still,
-                // and the pause window waits for the player when the game comes back.
+            if (rules.pauseInBackground && window->Paused()) {
+                // Time stands still while minimised or in the background, and the pause window
+                // waits for the player when the game comes back.
                 PauseMenu::PauseActiveScene();
                 if (recorder) recorder->WindowPaused();
-                window->WaitForEvents(100);
-                last = Clock::now();
-                pacer.Restart();
-                continue;
+                if (rules.mayIdle) {
+                    window->WaitForEvents(100);
+                    last = Clock::now();
+                    pacer.Restart();
+                    continue;
+                }
             }
             if (events) lastEvent = Clock::now();
-            if (Engine::Time::TimeScale() == 0 &&
+            if (rules.mayIdle && Engine::Time::TimeScale() == 0 &&
                 std::chrono::duration<double>(Clock::now() - lastEvent).count() > StillFrameSeconds) {
                 // Nothing moves until the player does something: one frame per event or timeout.
                 window->WaitForEvents(StillWaitMilliseconds);

@@ -132,7 +132,7 @@ bool Window::Handle(const SDL_Event& e) {
             _minimized = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            _focused = true;
+            _focused = _hadFocus = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;

@@ -51,7 +51,10 @@ public:
     void PumpEvents(const std::function<void(const SDL_Event&)>& listener);
     // Sleeps until an event arrives or the time is up (while paused).
     void WaitForEvents(int milliseconds);
-    bool Paused() const { return _minimized || !_focused; }
+    // Minimised, or in the background after having had the focus. A window that never got the
+    // focus (no window manager under Xvfb, the offscreen driver) is not paused by that: it
+    // would otherwise never run at all.
+    bool Paused() const { return _minimized || (_hadFocus && !_focused); }
     bool CloseRequested() const { return _closeRequested; }
 
     // Whether the driver accepted a swap interval of 1 (it may still not wait, as under Xvfb).
@@ -71,7 +74,8 @@ private:
     void* _context = nullptr;
     bool _fullscreen = false;
     bool _minimized = false;
-    bool _focused = true;
+    bool _focused = false;
+    bool _hadFocus = false;
     bool _closeRequested = false;
     bool _vsync = false;
     std::string _glVersion;

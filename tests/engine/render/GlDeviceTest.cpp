@@ -169,6 +169,11 @@ TEST_F(GlDeviceTest, WindowPausesWhileMinimisedOrInTheBackground) {
         EXPECT_TRUE(window.Handle(e));
     };
     EXPECT_FALSE(window.Paused());
+    // No window manager gave it the focus yet (Xvfb without one): losing it is no pause.
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(window.Paused());
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
