@@ -73,8 +73,11 @@ void OurAgents(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * n * 2 * kLeg);
-    // What the scene load spent baking the field, for the record.
-    state.counters["bake_ms"] = scene.FindComponent<Engine::NavMeshSurface>()->LastBakeMilliseconds();
+    // What the scene load spent on the field's mesh, for the record: after the first load of the
+    // field in this process that is a copy of the cached bake (bake_cached 1).
+    const auto* surface = scene.FindComponent<Engine::NavMeshSurface>();
+    state.counters["bake_ms"] = surface->LastBakeMilliseconds();
+    state.counters["bake_cached"] = surface->LastBakeWasCached() ? 1 : 0;
 }
 
 void RawCrowd(benchmark::State& state) {
