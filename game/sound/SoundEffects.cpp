@@ -56,9 +56,10 @@ bool SoundEffects::MatchRunning() const {
 void SoundEffects::HiderEnteredGrass(const Hider& hider) {
     if (!MatchRunning() || hider.Caught()) return;
     const float now = Engine::Time::UnscaledTime();
-    if (now - _lastRustle < _rustleGap) return;
-    _lastRustle = now;
     const bool own = !GameManager::PlayerIsSeeking() && _gameManager->PlayerHider() == &hider;
+    // The gap keeps a crowd of bots soft; the player's own step into grass is always heard.
+    if (!own && now - _lastRustle < _rustleGap) return;
+    _lastRustle = now;
     Play(GameSound::Rustle, own ? 1.0f : _botRustleGain);
 }
 

@@ -100,8 +100,9 @@ TEST_F(ReplayTest, AMatchInEachRolePlaysBackWithTheSameLinesAndStates) {
             std::string::npos)
             << replayed;
 
-        // A finger that went elsewhere: the replay names the frame where the states part.
-        const int64_t spoilt = Spoil(File(role + ".rec"), File(role + "-spoilt.rec"), 300);
+        // A finger that went elsewhere: the replay names the frame where the states part. (The
+        // autoplayed hider may reach its grass within the first second and then keep still.)
+        const int64_t spoilt = Spoil(File(role + ".rec"), File(role + "-spoilt.rec"), 30);
         ASSERT_GT(spoilt, 0);
         Run(Replay(File(role + "-spoilt.rec")), status);
         EXPECT_EQ(status, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,9 +127,11 @@ TEST_F(SoundEffectsTest, AHiderSteppingIntoGrassRustlesOnlyDuringTheMatch) {
     StepSeconds(0.5f);
     ASSERT_TRUE(player.GrassDetector()->InGrass());
     ASSERT_GE(Played(GameSound::Rustle), 1);
-    // The player's own hider rustles louder than the bots around it.
-    EXPECT_EQ(sink->Played().back().clip, "rustle");
-    EXPECT_EQ(sink->Played().back().gain, 1.0f);
+    // The player's own hider rustles louder than the bots around it (which may be stepping
+    // into grass in the same half second).
+    const auto& played = sink->Played();
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(),
+                            [](const auto& p) { return p.clip == "rustle" && p.gain == 1.0f; }));
 }
 
 }  // namespace
