@@ -1,5 +1,6 @@
 #include "game/Presentation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -199,8 +201,15 @@ ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& can
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {
     auto& o = scene.CreateObject("Frame Rate");
     auto& fps = o.AddComponent<Orlemby::DebugUtilities::FpsDisplay>();
+    // Sized in the HUD's canvas units for this screen, so it keeps the HUD's margin from the
+    // corner and, at the captions' size, fits above the level box at any window size.
+    constexpr float kHudMargin = 30, kFontUnits = 36;
+    const float pixelsPerUnit = Engine::Canvas::ScaleFactorFor(Engine::Screen::SafeArea());
+    const float height = static_cast<float>(std::max(1, Engine::Screen::Height()));
     Apply(fps, {{"_textColor", Engine::Vector4(1, 1, 1, 1)},
-                {"_backgroundColor", Engine::Vector4(0, 0, 0, 0.55f)}});
+                {"_backgroundColor", Engine::Vector4(0, 0, 0, 0.55f)},
+                {"_fontSize", kFontUnits * pixelsPerUnit / height},
+                {"_margin", kHudMargin * pixelsPerUnit / height}});
     fps.SetEnabled(shown);
     Apply(o.AddComponent<FrameRateToggle>(), {{"_display", static_cast<Object*>(&fps)}});
     return fps;

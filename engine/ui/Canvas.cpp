@@ -26,7 +26,10 @@ Rect Canvas::PixelRect() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const Rect r = PixelRect();
+    return ScaleFactorFor(PixelRect());
+}
+
+float Canvas::ScaleFactorFor(const Rect& r) {
     // By the shorter side, so a landscape screen is as readable as a portrait one; and no larger
     // than leaves the layout its room along the longer side, so nothing is clipped.
     const float shorter = std::min(r.width, r.height), longer = std::max(r.width, r.height);

@@ -26,6 +26,8 @@ public:
     void SetSortingOrder(int order) { _sortingOrder = order; }
     // Pixels per canvas unit for the current screen.
     float ScaleFactor() const;
+    // Pixels per canvas unit for a canvas laid over this safe area.
+    static float ScaleFactorFor(const Rect& pixels);
     // Size of the canvas in canvas units (the safe area divided by the scale).
     Vector2 Size() const;
     // The safe area in pixels.

@@ -36,7 +36,7 @@ Rect Gui::TextRect(const GuiLabel& label) {
 
 Rect Gui::BackingRect(const GuiLabel& label) {
     const Rect text = TextRect(label);
-    const float margin = static_cast<float>(label.style.fontSize) * 0.25f;
+    const float margin = BackingMargin(label.style.fontSize);
     return {text.x - margin, text.y - margin, text.width + 2 * margin, text.height + 2 * margin};
 }
 

@@ -35,8 +35,10 @@ public:
 
     // Where the label's text lands, top-left origin, in pixels (measured with the default font).
     static Rect TextRect(const GuiLabel& label);
-    // The backing behind the text: TextRect grown by a margin of a quarter of the font size.
+    // The backing behind the text: TextRect grown by BackingMargin on every side.
     static Rect BackingRect(const GuiLabel& label);
+    // A quarter of the font size, in pixels.
+    static float BackingMargin(int fontSize) { return static_cast<float>(fontSize) * 0.25f; }
 
     // The GUI pass (the render pipeline runs it around Runtime::InvokeDrawGui).
     static void BeginPass();

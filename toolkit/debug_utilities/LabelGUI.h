@@ -29,6 +29,9 @@ private:
     Engine::Color _textColor = Engine::Colors::Black;
     Engine::TextAnchor _textAnchor = Engine::TextAnchor::UpperLeft;
     Engine::Color _backgroundColor{0, 0, 0, 0};  // behind the text; transparent: none
+    // Space kept between the screen's top and left edges and the label (its backing, when it
+    // has one), as a share of the screen height; 0: the strip starts at the very corner.
+    float _margin = 0;
     Engine::Rect _rect{};
     Engine::GuiStyle _style;
 };

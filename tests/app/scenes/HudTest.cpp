@@ -1,6 +1,7 @@
 // The HUD of the real game scene as a player meets it: what it shows, what reads on any ground,
 // and what it keeps across reloads.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/Prefs.h"
@@ -69,6 +70,39 @@ TEST_F(HudTest, FrameRateKeyShowsABackedReadoutKeptAcrossReloadsAndLaunches) {
     EXPECT_EQ(FpsLine(), nullptr);
     Engine::Prefs::Reload();
     EXPECT_FALSE(Settings::ShowFrameRate());
+}
+
+// The readout keeps the HUD's own margin from the screen's corner (the HUD's boxes keep 30 canvas
+// units from the edges) and stays clear of every HUD box, portrait and landscape.
+TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
+    Settings::SetShowFrameRate(true);
+    const Engine::Vector2Int sizes[] = {{540, 960}, {960, 540},   {360, 540},
+                                        {540, 360}, {1080, 1920}, {800, 800}};
+    for (const Engine::Vector2Int size : sizes) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Engine::Screen::SetSize(size.x, size.y);
+        StartSeeking();  // the clock is up too
+        Step(2);
+        const Engine::GuiLabel* line = FpsLine();
+        ASSERT_NE(line, nullptr);
+        const float margin = 30 * Object("HUD").GetComponent<Engine::Canvas>()->ScaleFactor();
+        const Engine::Rect b = Engine::Gui::BackingRect(*line);
+        EXPECT_NEAR(b.x, margin, 1.0f);
+        EXPECT_NEAR(b.y, margin, 1.0f);
+        const float height = static_cast<float>(size.y);
+        const Engine::Rect backing{b.x, height - b.y - b.height, b.width, b.height};  // bottom-left origin
+        int boxes = 0;
+        for (const Engine::Graphic* g : Engine::UiSystem::DrawOrder()) {
+            if (g->GetCanvas() != Object("HUD").GetComponent<Engine::Canvas>() || g->GetColor().a <= 0.02f)
+                continue;
+            ++boxes;
+            const Engine::Rect r = g->Rect()->ScreenRect();
+            EXPECT_FALSE(backing.x < r.XMax() && r.x < backing.XMax() && backing.y < r.YMax() &&
+                         r.y < backing.YMax())
+                << "the readout touches " << g->Object().Name();
+        }
+        EXPECT_GT(boxes, 3);
+    }
 }
 
 // The match loop of a run is made once per runtime, so each role gets its own.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -41,6 +42,26 @@ TEST_F(DebugLabelsTest, LabelStripIsTwoPercentHighWithTheFontScaledToTheScreen) 
     Engine::Screen::SetSize(540, 960);
     Step(1);
     EXPECT_EQ(label.LabelRect().width, 1080);
+}
+
+TEST_F(DebugLabelsTest, AMarginKeepsTheStripAndItsBackingOffTheCorner) {
+    // 1080 x 1920: a margin of 0.01 is 19.2 pixels; a backing reaches a quarter of the 67-pixel
+    // font past the text, so a backed strip moves in by both.
+    struct Case {
+        float backingAlpha;
+        float inset;
+    };
+    for (const Case c : {Case{0, 19}, Case{0.5f, 36}}) {
+        auto& o = Create("Margin");
+        o.SetActive(false);
+        auto& label = o.AddComponent<DebugLabel>();
+        Engine::Fields::Apply(
+            label, {{"_margin", 0.01f}, {"_backgroundColor", Engine::Vector4(0, 0, 0, c.backingAlpha)}});
+        o.SetActive(true);
+        EXPECT_EQ(label.LabelRect(), (Engine::Rect{c.inset, c.inset, 1080 - 2 * c.inset, 38}))
+            << c.backingAlpha;
+        EXPECT_EQ(label.Style().fontSize, 67);
+    }
 }
 
 TEST_F(DebugLabelsTest, DebugLabelPrintsUntilClearedAndTheLastOneIsTheInstance) {
