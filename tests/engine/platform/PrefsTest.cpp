@@ -208,7 +208,7 @@ TEST_F(PrefsFile, AnUnwritableDataFolderIsReportedOnce) {
 }
 
 TEST(Folders, IsInsideFolderRefusesPathsThatLeaveIt) {
-    const std::filesystem::path base = "/tmp/tallgrass-folder-test";
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "tallgrass-folder-test";
     EXPECT_TRUE(IsInsideFolder(base, "save.bin"));
     EXPECT_TRUE(IsInsideFolder(base, "a/b/../save.bin"));
     EXPECT_FALSE(IsInsideFolder(base, "../save.bin"));
