@@ -1,5 +1,6 @@
 // Float helpers: tolerant equality, wrapping, stepping and damping towards a target.
 #include "engine/math/Math.h"
+#include "engine/math/SmoothDampSpring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,23 +39,10 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    const float originalTo = target;
-    const float maxChange = maxSpeed * smoothTime;
-    change = Clamp(change, -maxChange, maxChange);
-    target = current - change;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((originalTo - current > 0.0f) == (output > originalTo)) {
-        output = originalTo;
-        velocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : 0.0f;
-    }
-    return output;
+    return Detail::SmoothDampSpring(
+        current, target, velocity, smoothTime, deltaTime, maxSpeed,
+        [](float change, float maxChange) { return Clamp(change, -maxChange, maxChange); },
+        [](float from, float to, float output) { return (to - from > 0.0f) == (output > to); });
 }
 
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,

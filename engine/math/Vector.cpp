@@ -1,5 +1,6 @@
 // Vector helpers: length, interpolation, stepping and damping, projection, angles.
 #include "engine/math/Math.h"
+#include "engine/math/SmoothDampSpring.h"
 
 #include <cmath>
 
@@ -47,24 +48,13 @@ Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - target;
-    const Vector3 originalTo = target;
-    const float maxChange = maxSpeed * smoothTime;
-    const float sq = SqrMagnitude(change);
-    if (sq > maxChange * maxChange) change = change / std::sqrt(sq) * maxChange;
-    target = current - change;
-    const Vector3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    Vector3 output = target + (change + temp) * exp;
-    if (glm::dot(originalTo - current, output - originalTo) > 0.0f) {
-        output = originalTo;
-        velocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : Vector3(0);
-    }
-    return output;
+    return Detail::SmoothDampSpring(
+        current, target, velocity, smoothTime, deltaTime, maxSpeed,
+        [](Vector3 change, float maxChange) {
+            const float sq = SqrMagnitude(change);
+            return sq > maxChange * maxChange ? change / std::sqrt(sq) * maxChange : change;
+        },
+        [](Vector3 from, Vector3 to, Vector3 output) { return glm::dot(to - from, output - to) > 0.0f; });
 }
 
 Vector3 ClampMagnitude(Vector3 v, float maxLength) {
