@@ -52,6 +52,17 @@ inline bool IsTriggerObject(const btCollisionObject* o) {
     return c && c->IsTrigger();
 }
 
+// Calls f(manifold, body0, body1) for each of the dispatcher's manifolds that holds points.
+template <class F>
+void ForEachManifoldWithContacts(btDispatcher& dispatcher, F&& f) {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        f(m, m->getBody0(), m->getBody1());
+    }
+}
+
 // Per-pair material combination for new contact points (gContactAddedCallback).
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                       const btCollisionObjectWrapper* w1, int partId1, int index1);

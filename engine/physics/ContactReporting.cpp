@@ -65,19 +65,14 @@ size_t PhysicsWorld::GatherTouching() {
     // Entries (and their point lists) are reused from step to step.
     auto& touching = _impl->touching;
     size_t count = 0;
-    btDispatcher& dispatcher = _impl->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    ForEachManifoldWithContacts(_impl->dispatcher, [&](btPersistentManifold* m, const btCollisionObject* oa,
+                                                       const btCollisionObject* ob) {
         const int n = m->getNumContacts();
-        if (n == 0) continue;
-        const btCollisionObject* oa = m->getBody0();
-        const btCollisionObject* ob = m->getBody1();
-        if (IsTriggerObject(oa) || IsTriggerObject(ob)) continue;
+        if (IsTriggerObject(oa) || IsTriggerObject(ob)) return;
         const RigidBody* ra = BodyOf(oa);
         const RigidBody* rb = BodyOf(ob);
         // Reports need one body that the solver moves.
-        if (!(ra && !ra->_isKinematic) && !(rb && !rb->_isKinematic)) continue;
+        if (!(ra && !ra->_isKinematic) && !(rb && !rb->_isKinematic)) return;
         Impl::Touching* entry = nullptr;
         bool flip = false;
         for (int k = 0; k < n; ++k) {
@@ -105,7 +100,7 @@ size_t PhysicsWorld::GatherTouching() {
             entry->points.push_back({point, normal, p.getDistance()});
             entry->impulseOnA += normal * p.getAppliedImpulse();
         }
-    }
+    });
     return count;
 }
 

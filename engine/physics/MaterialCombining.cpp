@@ -54,26 +54,21 @@ bool BulletBridge::CombineMaterials(btManifoldPoint& cp, const btCollisionObject
 void PhysicsWorld::UpdateFriction() {
     // Contacts kept from the last step may have started or stopped sliding since. Pairs whose
     // static and dynamic friction agree (the default material's do) keep what they were given.
-    btDispatcher& dispatcher = _impl->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        if (n == 0) continue;
-        const btCollisionObject* oa = m->getBody0();
-        const btCollisionObject* ob = m->getBody1();
+    ForEachManifoldWithContacts(_impl->dispatcher, [](btPersistentManifold* m, const btCollisionObject* oa,
+                                                      const btCollisionObject* ob) {
         const bool compound = oa->getCollisionShape()->isCompound() || ob->getCollisionShape()->isCompound();
         if (!compound) {
             const PhysicsMaterial* ma = MaterialAt(oa, -1);
             const PhysicsMaterial* mb = MaterialAt(ob, -1);
             if (PhysicsMaterial::CombinedStaticFriction(ma, mb) == PhysicsMaterial::CombinedFriction(ma, mb))
-                continue;
+                return;
         }
+        const int n = m->getNumContacts();
         for (int k = 0; k < n; ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
             p.m_combinedFriction = PairFriction(oa, p.m_index0, ob, p.m_index1, p);
         }
-    }
+    });
 }
 
 }  // namespace Engine
