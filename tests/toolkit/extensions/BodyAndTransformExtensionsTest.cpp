@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/SceneTest.h"
 #include "toolkit/extensions/RigidbodyExtensions.h"
 #include "toolkit/extensions/TransformExtensions.h"
@@ -11,14 +12,9 @@ using Engine::Vector3;
 using Orlemby::Extensions::RigidbodyExtensions;
 using Orlemby::Extensions::TransformExtensions;
 namespace Math = Engine::Math;
+using TestSupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 using ExtensionsTest = TestSupport::SceneTest;
 

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/SceneTest.h"
 #include "toolkit/miscellaneous/AutoRotator.h"
 #include "toolkit/miscellaneous/DistanceRotator.h"
@@ -16,14 +17,9 @@ using Orlemby::Miscellaneous::AutoRotator;
 using Orlemby::Miscellaneous::DistanceRotator;
 using Orlemby::Miscellaneous::Motor;
 namespace Math = Engine::Math;
+using TestSupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class MotionTest : public TestSupport::SceneTest {
 protected:
