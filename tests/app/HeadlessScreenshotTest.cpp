@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "tests/support/SceneTest.h"
+#include "tests/app/AppRunFixture.h"
 
 namespace {
 
@@ -16,18 +16,10 @@ std::string Bytes(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string MatchLines(const std::string& out) {
-    std::istringstream in(out);
-    std::string lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("match ", 0) == 0 || line.rfind("summary ", 0) == 0) lines += line + "\n";
-    return lines;
-}
+using TestSupport::MatchLines;
 
-class HeadlessScreenshotTest : public ::testing::Test {
+class HeadlessScreenshotTest : public TestSupport::AppRunTest {
 protected:
-    ~HeadlessScreenshotTest() override { App::SetCurrentOptions({}); }
-    std::string File(const std::string& name) const { return (_data.Path() / name).string(); }
     // Each run in a data folder of its own, so that each starts on the first map.
     App::Options Match(const std::string& role, const std::string& folder) const {
         App::Options o;
@@ -39,13 +31,11 @@ protected:
         return o;
     }
     std::string Run(const App::Options& options) {
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(App::Run(options), 0);
-        return testing::internal::GetCapturedStdout();
+        int status = -1;
+        std::string out = AppRunTest::Run(options, status);
+        EXPECT_EQ(status, 0) << Stderr();
+        return out;
     }
-
-private:
-    TestSupport::TempDir _data;
 };
 
 }  // namespace

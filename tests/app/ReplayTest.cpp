@@ -11,31 +11,20 @@
 #include "app/App.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "tests/support/SceneTest.h"
+#include "tests/app/AppRunFixture.h"
 
 namespace {
 
 // Real matches recorded and played back through the command line's own entry point.
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public TestSupport::AppRunTest {
 protected:
-    ~ReplayTest() override { App::SetCurrentOptions({}); }
-
-    std::string File(const std::string& name) const { return (_data.Path() / name).string(); }
-    // The run's standard output, and its exit status in `status`.
-    std::string Run(const App::Options& options, int& status) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        status = App::Run(options);
-        _stderr = testing::internal::GetCapturedStderr();
-        return testing::internal::GetCapturedStdout();
-    }
     App::Options Record(const std::string& role, const std::string& file) const {
         App::Options o;
         o.headless = o.autoplay = true;
         o.role = role;
         o.matches = 1;
         o.seed = 424242;
-        o.dataDir = _data.Path().string();
+        o.dataDir = DataDir().string();
         o.record = file;
         return o;
     }
@@ -45,20 +34,9 @@ protected:
         o.headless = true;
         return o;
     }
-    const std::string& Stderr() const { return _stderr; }
-
-private:
-    TestSupport::TempDir _data;
-    std::string _stderr;
 };
 
-std::string MatchLines(const std::string& out) {
-    std::istringstream in(out);
-    std::string lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("match ", 0) == 0 || line.rfind("summary ", 0) == 0) lines += line + "\n";
-    return lines;
-}
+using TestSupport::MatchLines;
 
 // The recording with the finger moved elsewhere at the first frame, from `from` on, in which it
 // is held and moves; that frame's number.

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/App.h"
+#include "tests/app/AppRunFixture.h"
 #include "tests/support/GlContext.h"
-#include "tests/support/SceneTest.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ void PrintTo(const WindowedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WindowedRunTest : public ::testing::TestWithParam<WindowedCase> {
-protected:
-    ~WindowedRunTest() override { App::SetCurrentOptions({}); }
-    TestSupport::TempDir _data;
-};
+class WindowedRunTest : public TestSupport::AppRunTest, public ::testing::WithParamInterface<WindowedCase> {};
 
 TEST_P(WindowedRunTest, EndsAfterItsFramesAndPausesOnlyAPlayersGame) {
     const WindowedCase& c = GetParam();
@@ -59,8 +55,8 @@ TEST_P(WindowedRunTest, EndsAfterItsFramesAndPausesOnlyAPlayersGame) {
     options.role = "seeker";
     options.frames = 40;
     options.seed = 7;
-    options.dataDir = _data.Path().string();
-    options.record = (_data.Path() / "run.rec").string();
+    options.dataDir = DataDir().string();
+    options.record = File("run.rec");
 
     // Were the run to wait for the focus, this closes its window; the time below tells.
     std::atomic<bool> done = false;
@@ -74,13 +70,10 @@ TEST_P(WindowedRunTest, EndsAfterItsFramesAndPausesOnlyAPlayersGame) {
         SDL_PushEvent(&quit);
     });
     if (c.focusTakenAway) SDL_AddEventWatch(FocusTakenAway, nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();  // no sound device here, and its library says so
     const auto start = std::chrono::steady_clock::now();
-    const int status = App::Run(options);
+    int status = -1;
+    const std::string out = Run(options, status);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string out = testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
     if (c.focusTakenAway) SDL_DelEventWatch(FocusTakenAway, nullptr);
     done = true;
     watchdog.join();
