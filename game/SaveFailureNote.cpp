@@ -1,8 +1,12 @@
 #include "game/SaveFailureNote.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Gui.h"
 
 namespace {
@@ -26,15 +30,21 @@ void SaveFailureNote::DrawGui() {
     if (now - ShownSince() > _seconds) return;
     const float width = static_cast<float>(Engine::Screen::Width());
     const float height = static_cast<float>(Engine::Screen::Height());
-    const int fontSize = static_cast<int>(std::max(18.0f, std::min(width, height) / 28));
-    // Below the HUD's top row; a dark copy behind the text keeps it readable on any ground.
-    const Engine::Rect rect{width * 0.04f, height * 0.17f, width * 0.92f, fontSize * 1.6f};
+    // Just under the HUD's top row (which ends 240 canvas units from the top), on a backing so it
+    // reads on any ground, and small enough for a long folder name to fit the screen's width.
+    const float unit = Engine::Canvas::ScaleFactorFor(Engine::Screen::SafeArea());
+    const float room = width * 0.92f;
+    int fontSize = static_cast<int>(std::max(18.0f, std::min(width, height) / 28));
+    while (fontSize > 8 && Engine::Font::Default().Measure(note, static_cast<float>(fontSize)).x +
+                                   Engine::Gui::BackingMargin(fontSize) * 2 >
+                               room)
+        --fontSize;
+    const Engine::Rect rect{width * 0.04f, 260 * unit, room, fontSize * 1.6f};
     Engine::GuiStyle style;
     style.fontSize = fontSize;
     style.alignment = Engine::TextAnchor::MiddleCenter;
-    style.textColor = Engine::Colors::Black;
-    Engine::Gui::Label(Engine::Rect{rect.x + 2, rect.y + 2, rect.width, rect.height}, note, style);
     style.textColor = Engine::Color{1.0f, 0.85f, 0.3f, 1.0f};
+    style.background = Engine::Color{0, 0, 0, 0.6f};
     Engine::Gui::Label(rect, note, style);
     _shown = true;
 }

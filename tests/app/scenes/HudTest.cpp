@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Fields.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,7 @@
 #include "game/HintFade.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/PauseMenu.h"
+#include "game/SaveFailureNote.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
 #include "game/grass/GrassDetector.h"
@@ -45,7 +48,29 @@ protected:
             if (label.text.rfind("FPS: ", 0) == 0) return &label;
         return nullptr;
     }
+    // The names of the HUD's visible boxes that a GUI rectangle (top-left origin) touches; the
+    // count of visible boxes in `boxes`.
+    std::vector<std::string> HudBoxesUnder(const Engine::Rect& gui, int& boxes) {
+        const float height = static_cast<float>(Engine::Screen::Height());
+        const Engine::Rect r{gui.x, height - gui.y - gui.height, gui.width,
+                             gui.height};  // bottom-left origin
+        const Engine::Canvas* hud = Object("HUD").GetComponent<Engine::Canvas>();
+        std::vector<std::string> under;
+        boxes = 0;
+        for (const Engine::Graphic* g : Engine::UiSystem::DrawOrder()) {
+            if (g->GetCanvas() != hud || g->GetColor().a <= 0.02f) continue;
+            ++boxes;
+            const Engine::Rect b = g->Rect()->ScreenRect();
+            if (r.x < b.XMax() && b.x < r.XMax() && r.y < b.YMax() && b.y < r.YMax())
+                under.push_back(g->Object().Name());
+        }
+        return under;
+    }
 };
+
+// The sizes the HUD's own placement is held at, portrait and landscape.
+constexpr Engine::Vector2Int kHudSizes[] = {{540, 960}, {960, 540},   {360, 540},
+                                            {540, 360}, {1080, 1920}, {800, 800}};
 
 TEST_F(HudTest, FrameRateKeyShowsABackedReadoutKeptAcrossReloadsAndLaunches) {
     LoadGame();
@@ -76,9 +101,7 @@ TEST_F(HudTest, FrameRateKeyShowsABackedReadoutKeptAcrossReloadsAndLaunches) {
 // units from the edges) and stays clear of every HUD box, portrait and landscape.
 TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
     Settings::SetShowFrameRate(true);
-    const Engine::Vector2Int sizes[] = {{540, 960}, {960, 540},   {360, 540},
-                                        {540, 360}, {1080, 1920}, {800, 800}};
-    for (const Engine::Vector2Int size : sizes) {
+    for (const Engine::Vector2Int size : kHudSizes) {
         SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
         Engine::Screen::SetSize(size.x, size.y);
         StartSeeking();  // the clock is up too
@@ -86,21 +109,38 @@ TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
         const Engine::GuiLabel* line = FpsLine();
         ASSERT_NE(line, nullptr);
         const float margin = 30 * Object("HUD").GetComponent<Engine::Canvas>()->ScaleFactor();
-        const Engine::Rect b = Engine::Gui::BackingRect(*line);
-        EXPECT_NEAR(b.x, margin, 1.0f);
-        EXPECT_NEAR(b.y, margin, 1.0f);
-        const float height = static_cast<float>(size.y);
-        const Engine::Rect backing{b.x, height - b.y - b.height, b.width, b.height};  // bottom-left origin
+        const Engine::Rect backing = Engine::Gui::BackingRect(*line);
+        EXPECT_NEAR(backing.x, margin, 1.0f);
+        EXPECT_NEAR(backing.y, margin, 1.0f);
         int boxes = 0;
-        for (const Engine::Graphic* g : Engine::UiSystem::DrawOrder()) {
-            if (g->GetCanvas() != Object("HUD").GetComponent<Engine::Canvas>() || g->GetColor().a <= 0.02f)
-                continue;
-            ++boxes;
-            const Engine::Rect r = g->Rect()->ScreenRect();
-            EXPECT_FALSE(backing.x < r.XMax() && r.x < backing.XMax() && backing.y < r.YMax() &&
-                         r.y < backing.YMax())
-                << "the readout touches " << g->Object().Name();
-        }
+        EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
+        EXPECT_GT(boxes, 3);
+    }
+}
+
+// The note that the data folder can't be written: on a backing, a long folder name still on
+// the screen, and clear of the HUD's boxes (the clock among them).
+TEST_F(HudTest, SaveFailureNoteReadsFitsAndKeepsClearOfTheHud) {
+    for (const Engine::Vector2Int size : kHudSizes) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Engine::Screen::SetSize(size.x, size.y);
+        StartSeeking();
+        // Shown for some seconds from the first time: held on through each size's countdown.
+        Engine::Fields::Apply(*Scene().FindComponent<SaveFailureNote>(), {{"_seconds", 1e6f}});
+        Engine::Application::ReportSaveFailure(DataDir() / std::string(60, 'x') / "prefs.json",
+                                               "Read-only file system");
+        Step(2);
+        const Engine::GuiLabel* note = nullptr;
+        for (const auto& label : Engine::Gui::Labels())
+            if (label.text == Engine::Application::SaveFailureNote()) note = &label;
+        ASSERT_NE(note, nullptr);
+        EXPECT_GT(note->style.background.a, 0.3f);
+        const Engine::Rect backing = Engine::Gui::BackingRect(*note);
+        EXPECT_GE(backing.x, 0);
+        EXPECT_LE(backing.XMax(), static_cast<float>(size.x));
+        EXPECT_GE(note->style.fontSize, 10);
+        int boxes = 0;
+        EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
         EXPECT_GT(boxes, 3);
     }
 }
