@@ -36,9 +36,11 @@ std::span<const Automaton::Step> Automaton::LookUpSteps(const IState* state) {
         if (_knownSteps.empty()) _knownSteps.reserve(kKeptStates);
         auto& steps = _knownSteps.emplace_back(state, std::vector<Step>()).second;
         Compile(list, steps);
+        _currentKept = true;
         return steps;
     }
     Compile(list, _otherSteps);
+    _currentKept = false;
     return _otherSteps;
 }
 
@@ -77,7 +79,19 @@ bool Automaton::TryFrom(size_t first, IState*& next) {
 void Automaton::MoveTo(IState* next) {
     _currentState->OnExit();
     if (!_onTransitioning.Empty()) _onTransitioning();
-    SetCurrent(next);
+    // A step kept for good remembers where its target's steps are, which spares the look-up
+    // on every later change along it. (A step of the rebuilt list would not outlive SetCurrent.)
+    const Step* taken = _currentKept ? _taken : nullptr;
+    if (taken && taken->targetKnown) {
+        _currentState = next;
+        _currentSteps = taken->targetSteps;
+    } else {
+        SetCurrent(next);
+        if (taken && _currentKept) {
+            taken->targetSteps = _currentSteps;
+            taken->targetKnown = true;
+        }
+    }
     if (!_onTransitioned.Empty()) _onTransitioned();
     _currentState->OnEntry();
 }

@@ -57,6 +57,9 @@ private:
         IState* target = nullptr;
         bool hasTarget = false;
         const ITransition* other = nullptr;  // any other ITransition, asked through its interface
+        // The target's own steps, once looked up, when both lists are kept for good.
+        mutable std::span<const Step> targetSteps;
+        mutable bool targetKnown = false;
     };
 
     // Whether the step moves the machine, and where to.
@@ -78,11 +81,13 @@ private:
             else
                 _stack->Push(_currentState);
             next = target;
+            _taken = step.other ? nullptr : &step;
             return true;
         }
         // Back to the previous state; with no history the next step is tried.
         if (_ring ? _ring->Count() == 0 : _stack->Count() == 0) return false;
         next = _ring ? _ring->Pop() : _stack->Pop();
+        _taken = nullptr;
         return true;
     }
     bool TryFrom(size_t first, IState*& next);
@@ -90,7 +95,10 @@ private:
     void SetCurrent(IState* state);
     std::span<const Step> StepsOf(const IState* state) {
         for (const auto& [known, steps] : _knownSteps)
-            if (known == state) return steps;
+            if (known == state) {
+                _currentKept = true;
+                return steps;
+            }
         return LookUpSteps(state);
     }
     std::span<const Step> LookUpSteps(const IState* state);
@@ -108,6 +116,8 @@ private:
     // a short linear search beats a hash look-up on every state change.
     std::vector<std::pair<const IState*, std::vector<Step>>> _knownSteps;
     std::vector<Step> _otherSteps;  // the current state's, when it is not among the kept ones
+    bool _currentKept = false;      // whether _currentSteps are kept ones (never rebuilt)
+    const Step* _taken = nullptr;   // the step a Try took to a target, if it is our own kind
 };
 
 }  // namespace Orlemby::PushdownAutomaton

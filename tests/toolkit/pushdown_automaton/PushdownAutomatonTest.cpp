@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -214,6 +215,47 @@ TEST_F(PushdownAutomatonTest, LongTransitionListsKeepTheirOrderAtEveryPosition) 
         EXPECT_TRUE(automaton->TryGetPreviousState(previous));
         EXPECT_EQ(previous, &a);
     }
+}
+
+// The automaton keeps the transitions of the first states it meets and remembers, on each step
+// taken, where its target's are; states beyond those kept are looked up each time. Going round
+// a ring of more states than are kept, twice, each state must still leave by its own transitions,
+// whether it was reached along a remembered step, a fresh one or a return.
+TEST(PushdownAutomatonRingTest, ManyStatesReachedAgainLeaveByTheirOwnTransitions) {
+    constexpr int kStates = 24;
+    Journal journal;
+    std::vector<std::unique_ptr<Recorder>> states;
+    for (int i = 0; i < kStates; ++i)
+        states.push_back(std::make_unique<Recorder>(std::to_string(i), journal));
+    int tick = 0;
+    AutomatonBuilder builder;
+    for (int i = 0; i < kStates; ++i) {
+        // Every state but the last goes on to the next; every fifth tick, a state goes back first.
+        auto& from = builder.From(*states[i]);
+        from.ToPrevious([&tick] { return tick % 5 == 4; });
+        from.To(*states[(i + 1) % kStates], [] { return true; });
+    }
+    auto automaton = builder.Build(states[0].get());
+    std::vector<IState*> visited;
+    for (tick = 0; tick < 4 * kStates; ++tick) {
+        automaton->Tick();
+        visited.push_back(automaton->CurrentState());
+    }
+    // The expected walk, from the rule alone: forward by one, back to the previous every fifth.
+    std::vector<IState*> expected;
+    std::vector<int> history;
+    int at = 0;
+    for (int t = 0; t < 4 * kStates; ++t) {
+        if (t % 5 == 4 && !history.empty()) {
+            at = history.back();
+            history.pop_back();
+        } else {
+            history.push_back(at);
+            at = (at + 1) % kStates;
+        }
+        expected.push_back(states[at].get());
+    }
+    EXPECT_EQ(visited, expected);
 }
 
 TEST_F(PushdownAutomatonTest, TransitionDescriptionsAndTargets) {
