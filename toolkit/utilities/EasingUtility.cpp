@@ -57,10 +57,18 @@ template <>
 void Loop<&E::Linear>(float start, float end, const float* values, float* out, size_t count) {
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const __m128 from = _mm_set1_ps(start), span = _mm_set1_ps(end - start);
+    auto clamp = [&](size_t i) { return _mm_min_ps(one, _mm_max_ps(zero, _mm_loadu_ps(values + i))); };
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128 low = _mm_max_ps(zero, _mm_loadu_ps(values + i));
-        _mm_storeu_ps(out + i, _mm_add_ps(from, _mm_mul_ps(span, _mm_min_ps(one, low))));
+    if (end - start == 1.0f) {
+        // A span of 1 scales nothing (1 × x is x for every float); the start is still added.
+        for (; i + 8 <= count; i += 8) {
+            _mm_storeu_ps(out + i, _mm_add_ps(from, clamp(i)));
+            _mm_storeu_ps(out + i + 4, _mm_add_ps(from, clamp(i + 4)));
+        }
+    }
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_ps(out + i, _mm_add_ps(from, _mm_mul_ps(span, clamp(i))));
+        _mm_storeu_ps(out + i + 4, _mm_add_ps(from, _mm_mul_ps(span, clamp(i + 4))));
     }
     for (; i < count; ++i) out[i] = E::Linear(start, end, values[i]);
 }

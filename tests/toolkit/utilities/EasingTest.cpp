@@ -177,7 +177,7 @@ TEST(EasingUtility, BatchEvaluationGivesEveryCurvesOwnValuesToTheBit) {
         float start, end;
     };
     for (const Range r : {Range{0.0f, 1.0f}, Range{-0.0f, 1.0f}, Range{2.0f, -3.0f}, Range{-1.5f, 7.25f},
-                          Range{4.0f, 4.0f}}) {
+                          Range{4.0f, 4.0f}, Range{2.0f, 3.0f}}) {
         for (int e = 0; e < 32; ++e) {
             std::vector<float> out(values.size());
             EasingUtility::Evaluate(EaseAt(e), r.start, r.end, values, out);
