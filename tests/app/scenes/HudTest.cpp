@@ -17,6 +17,7 @@
 #include "game/HintFade.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/PauseMenu.h"
+#include "game/PhotoNote.h"
 #include "game/SaveFailureNote.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
@@ -121,6 +122,11 @@ TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
 // The note that the data folder can't be written: on a backing, a long folder name still on
 // the screen, and clear of the HUD's boxes (the clock among them).
 TEST_F(HudTest, SaveFailureNoteReadsFitsAndKeepsClearOfTheHud) {
+    auto SaveNote = []() -> const Engine::GuiLabel* {
+        for (const auto& label : Engine::Gui::Labels())
+            if (label.text == Engine::Application::SaveFailureNote()) return &label;
+        return nullptr;
+    };
     for (const Engine::Vector2Int size : kHudSizes) {
         SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
         Engine::Screen::SetSize(size.x, size.y);
@@ -130,9 +136,7 @@ TEST_F(HudTest, SaveFailureNoteReadsFitsAndKeepsClearOfTheHud) {
         Engine::Application::ReportSaveFailure(DataDir() / std::string(60, 'x') / "prefs.json",
                                                "Read-only file system");
         Step(2);
-        const Engine::GuiLabel* note = nullptr;
-        for (const auto& label : Engine::Gui::Labels())
-            if (label.text == Engine::Application::SaveFailureNote()) note = &label;
+        const Engine::GuiLabel* note = SaveNote();
         ASSERT_NE(note, nullptr);
         EXPECT_GT(note->style.background.a, 0.3f);
         const Engine::Rect backing = Engine::Gui::BackingRect(*note);
@@ -142,6 +146,13 @@ TEST_F(HudTest, SaveFailureNoteReadsFitsAndKeepsClearOfTheHud) {
         int boxes = 0;
         EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
         EXPECT_GT(boxes, 3);
+        // A photo then fails in the same folder: its note shows, and the two never overlap.
+        Scene().FindComponent<PhotoNote>()->ShowFailure(DataDir() / "screenshots" / "x.png");
+        Step(2);
+        EXPECT_TRUE(Scene().FindComponent<PhotoNote>()->Shown());
+        note = SaveNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(HudBoxesUnder(Engine::Gui::BackingRect(*note), boxes), std::vector<std::string>{});
     }
 }
 
