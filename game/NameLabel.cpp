@@ -25,9 +25,10 @@ void NameLabel::VisitFields(Engine::FieldVisitor& v) {
 
 namespace {
 // The screen rectangles of the shown UI (not faded out, not an empty text), bottom-left origin.
+// Whether one covers another does not matter here, so the drawing order is not needed.
 std::vector<Engine::Rect> ShownUiRects() {
     std::vector<Engine::Rect> rects;
-    for (const Engine::Graphic* graphic : Engine::UiSystem::DrawOrder()) {
+    for (const Engine::Graphic* graphic : Engine::UiSystem::Shown()) {
         if (graphic->GetColor().a <= 0.02f) continue;  // faded out
         if (const auto* text = dynamic_cast<const Engine::Text*>(graphic); text && text->GetText().empty())
             continue;

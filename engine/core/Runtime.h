@@ -99,6 +99,9 @@ public:
 
     // Any scene's structure changed: the per-hook lists are rebuilt before the next phase.
     void StructureChanged() { ++_epoch; }
+    // Moves on with every structure change of any scene: what was worked out from the scenes'
+    // structure (which components are enabled, where they hang) holds while it stays the same.
+    uint64_t StructureEpoch() const { return _epoch; }
 
 private:
     struct HookEntry {

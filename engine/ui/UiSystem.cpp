@@ -116,6 +116,35 @@ std::vector<Graphic*> UiSystem::DrawOrder() {
     return out;
 }
 
+std::vector<Graphic*> UiSystem::Shown() {
+    // Which graphics are shown, and on which canvas, changes only with the scenes' structure
+    // (enabling, activating, parenting, creating, destroying): each system keeps its answer
+    // until the runtime's structure epoch moves on.
+    const Runtime* runtime = Runtime::TryCurrent();
+    const uint64_t epoch = runtime ? runtime->StructureEpoch() : 0;
+    const std::vector<UiSystem*> live = Live();
+    std::vector<Graphic*> out;
+    for (UiSystem* s : live) {
+        if (!s->_shownValid || s->_shownEpoch != epoch || !runtime) {
+            s->_shown.clear();
+            for (Graphic* g : s->_graphics) {
+                if (!g->IsAlive() || &g->GetScene() != &s->_scene || !g->IsActiveAndEnabled()) continue;
+                // The canvas must be one of a live system's, as in the drawing order.
+                const Canvas* canvas = g->GetCanvas();
+                if (!canvas || !canvas->IsActiveAndEnabled() || !g->Rect()) continue;
+                const bool registered = std::any_of(live.begin(), live.end(), [canvas](const UiSystem* t) {
+                    return std::find(t->_canvases.begin(), t->_canvases.end(), canvas) != t->_canvases.end();
+                });
+                if (registered) s->_shown.push_back(g);
+            }
+            s->_shownEpoch = epoch;
+            s->_shownValid = true;
+        }
+        out.insert(out.end(), s->_shown.begin(), s->_shown.end());
+    }
+    return out;
+}
+
 void UiSystem::DrawCanvases(GraphicsDevice& device) {
     const std::vector<Graphic*> graphics = DrawOrder();
     if (graphics.empty()) return;

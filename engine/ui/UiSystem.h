@@ -35,6 +35,9 @@ public:
     // Shown graphics of the live scenes in drawing order: by canvas sorting order, then in
     // hierarchy order within a canvas.
     static std::vector<Graphic*> DrawOrder();
+    // The same graphics in no set order, for questions where order does not matter (what covers
+    // a rectangle): no hierarchy walk, no sorting.
+    static std::vector<Graphic*> Shown();
     // Draws every enabled canvas onto the screen.
     static void DrawCanvases(GraphicsDevice& device);
 
@@ -42,6 +45,10 @@ private:
     Scene& _scene;
     std::vector<Canvas*> _canvases;
     std::vector<Graphic*> _graphics;
+    // Shown(): this system's shown graphics as of a runtime structure epoch.
+    std::vector<Graphic*> _shown;
+    uint64_t _shownEpoch = 0;
+    bool _shownValid = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,11 @@ std::vector<Graphic*> WalkedOrder(const Scene& scene) {
     return out;
 }
 
+std::vector<Graphic*> Sorted(std::vector<Graphic*> graphics) {
+    std::sort(graphics.begin(), graphics.end());
+    return graphics;
+}
+
 class DrawOrderTest : public TestSupport::SceneTest {
 protected:
     DrawOrderTest() { Screen::SetSize(540, 960); }
@@ -69,6 +75,7 @@ TEST_F(DrawOrderTest, RegisteredGraphicsSortAsTheSceneWalk) {
     const std::vector<Graphic*> first = UiSystem::DrawOrder();
     EXPECT_EQ(first.size(), 7u);
     EXPECT_EQ(first, WalkedOrder(Scene()));
+    EXPECT_EQ(Sorted(UiSystem::Shown()), Sorted(first));
 
     // A graphic moved under an earlier parent, a second graphic on an object that already has
     // one, a hidden branch and a canvas brought to the back.
@@ -81,4 +88,35 @@ TEST_F(DrawOrderTest, RegisteredGraphicsSortAsTheSceneWalk) {
     EXPECT_EQ(second.size(), 7u);
     EXPECT_EQ(second, WalkedOrder(Scene()));
     EXPECT_NE(second, first);
+    EXPECT_EQ(Sorted(UiSystem::Shown()), Sorted(second));
+}
+
+// The unordered answer is kept between structure changes: it must follow every change at once,
+// within a frame, without a step in between.
+TEST_F(DrawOrderTest, ShownFollowsEveryChangeWithinAFrame) {
+    auto& canvas = Add<Canvas>("Canvas");
+    auto& other = Add<Canvas>("Other");
+    Image& panel = Element<Image>("Panel", canvas.GetTransform());
+    Text& label = Element<Text>("Label", panel.GetTransform());
+    Step();
+    const auto same = [] { return Sorted(UiSystem::Shown()) == Sorted(UiSystem::DrawOrder()); };
+    EXPECT_EQ(UiSystem::Shown().size(), 2u);
+    panel.Object().SetActive(false);  // hides the label too
+    EXPECT_TRUE(UiSystem::Shown().empty());
+    panel.Object().SetActive(true);
+    label.SetEnabled(false);
+    EXPECT_EQ(UiSystem::Shown(), std::vector<Graphic*>{&panel});
+    label.SetEnabled(true);
+    label.GetTransform().SetParent(&other.GetTransform());
+    other.SetEnabled(false);
+    EXPECT_EQ(UiSystem::Shown(), std::vector<Graphic*>{&panel});
+    EXPECT_TRUE(same());
+    other.SetEnabled(true);
+    Image& late = Element<Image>("Late", other.GetTransform());
+    EXPECT_EQ(UiSystem::Shown().size(), 3u);
+    EXPECT_TRUE(same());
+    Scene().Destroy(late.Object());
+    Step();
+    EXPECT_EQ(UiSystem::Shown().size(), 2u);
+    EXPECT_TRUE(same());
 }
