@@ -25,14 +25,26 @@ void Graphic::Disabled() {
     UiSystem::Unregister(*this);
 }
 
+void Graphic::Link() const {
+    if (_linksStamp.Holds(*this)) return;
+    _rect = GetComponent<RectTransform>();
+    _canvas = nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->Object().GetComponent<Canvas>()) {
+            _canvas = c;
+            break;
+        }
+    _linksStamp.Stamp(*this);
+}
+
 RectTransform* Graphic::Rect() const {
-    return GetComponent<RectTransform>();
+    Link();
+    return _rect;
 }
 
 Canvas* Graphic::GetCanvas() const {
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (Canvas* c = t->Object().GetComponent<Canvas>()) return c;
-    return nullptr;
+    Link();
+    return _canvas;
 }
 
 bool Graphic::IsShown() const {

@@ -3,6 +3,7 @@
 // on the same object. A graphic with RaycastTarget on counts for pointer hit tests.
 
 #include "engine/core/Component.h"
+#include "engine/core/StructureStamp.h"
 #include "engine/math/Types.h"
 
 namespace Engine {
@@ -36,6 +37,11 @@ protected:
 private:
     Color _color = Colors::White;
     bool _raycastTarget;
+    // Its rectangle and canvas, looked up again only when the scenes' structure has changed.
+    mutable RectTransform* _rect = nullptr;
+    mutable Canvas* _canvas = nullptr;
+    mutable StructureStamp _linksStamp;
+    void Link() const;
 };
 
 }  // namespace Engine

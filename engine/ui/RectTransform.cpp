@@ -15,21 +15,34 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     v.Field("_anchoredPosition", _anchoredPosition);
 }
 
-Canvas* RectTransform::GetCanvas() const {
+const RectTransform::Links& RectTransform::Linked() const {
+    if (_linksStamp.Holds(*this)) return _links;
+    _links = {};
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (Canvas* c = t->Object().GetComponent<Canvas>()) return c;
-    return nullptr;
+        if (Canvas* c = t->Object().GetComponent<Canvas>()) {
+            _links.canvas = c;
+            break;
+        }
+    if (const Transform* parent = GetTransform().Parent()) {
+        _links.parentCanvas = parent->Object().GetComponent<Canvas>();
+        _links.parentRect = parent->Object().GetComponent<RectTransform>();
+    }
+    _linksStamp.Stamp(*this);
+    return _links;
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return Linked().canvas;
 }
 
 bool RectTransform::ParentRect(Rect& rect) const {
-    const Transform* parent = GetTransform().Parent();
-    if (!parent) return false;
-    if (Canvas* canvas = parent->Object().GetComponent<Canvas>()) {
+    const Links& links = Linked();
+    if (Canvas* canvas = links.parentCanvas) {
         const Vector2 size = canvas->Size();
         rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         return true;
     }
-    if (const RectTransform* r = parent->Object().GetComponent<RectTransform>()) {
+    if (const RectTransform* r = links.parentRect) {
         rect = r->LocalRect();
         return true;
     }
@@ -51,8 +64,7 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Sync() const {
-    if (const Transform* parent = GetTransform().Parent())
-        if (const RectTransform* r = parent->Object().GetComponent<RectTransform>()) r->Sync();
+    if (const RectTransform* r = Linked().parentRect) r->Sync();
     auto* self = const_cast<RectTransform*>(this);
     Transform& t = self->GetTransform();
     const Vector3 local = t.LocalPosition();

@@ -8,6 +8,7 @@
 // with it, so code may place an element by its world position (screen pixels).
 
 #include "engine/core/Component.h"
+#include "engine/core/StructureStamp.h"
 #include "engine/math/Types.h"
 
 namespace Engine {
@@ -49,6 +50,14 @@ private:
     Vector2 AnchorReference() const;
     // Brings the transform in line with the anchored position (parents first).
     void Sync() const;
+    // The canvas above, and the parent's canvas or rectangle: looked up again only when the
+    // scenes' structure has changed.
+    struct Links {
+        Canvas* canvas = nullptr;
+        Canvas* parentCanvas = nullptr;
+        const RectTransform* parentRect = nullptr;
+    };
+    const Links& Linked() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -59,6 +68,8 @@ private:
     mutable Vector2 _lastLocal{0, 0};
     mutable Vector2 _lastReference{0, 0};
     mutable bool _synced = false;
+    mutable Links _links;
+    mutable StructureStamp _linksStamp;
 };
 
 }  // namespace Engine

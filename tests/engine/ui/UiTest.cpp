@@ -84,6 +84,39 @@ TEST_F(UiTest, ReferenceLayoutIsScaledToTheScreenAndKeptInTheSafeArea) {
     EXPECT_FLOAT_EQ(moved.YMax(), 200);
 }
 
+// An element's canvas and parent rectangle are looked up once per change of the hierarchy:
+// moving it, giving it a canvas of its own or adding one above it shows at once, in the same
+// frame.
+TEST_F(UiTest, LayoutFollowsTheHierarchyAtOnce) {
+    RectTransform& left = Element("Left", {0, 0}, {0, 0}, {0, 0}, {200, 200});
+    RectTransform& right = Element("Right", {1, 1}, {1, 1}, {0, 0}, {200, 200});
+    RectTransform& item =
+        Element("Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, &left.GetTransform());
+    Image& image = item.Object().AddComponent<Image>();
+    Step();
+    const auto center = [](const Rect& r) { return Vector2(r.x + r.width / 2, r.y + r.height / 2); };
+    EXPECT_EQ(center(item.ScreenRect()), center(left.ScreenRect()));
+    EXPECT_EQ(image.GetCanvas(), canvas);
+
+    item.GetTransform().SetParent(&right.GetTransform(), false);
+    EXPECT_EQ(center(item.ScreenRect()), center(right.ScreenRect()));
+    EXPECT_EQ(item.ScreenRect().width, 50);  // half the reference size on this screen
+
+    // A second canvas, then the item moved under it.
+    Canvas& other = Add<Canvas>("Other");
+    item.GetTransform().SetParent(&other.GetTransform(), false);
+    EXPECT_EQ(image.GetCanvas(), &other);
+    EXPECT_EQ(item.GetCanvas(), &other);
+    EXPECT_EQ(center(item.ScreenRect()), Vector2(270, 480));
+
+    // Its own canvas comes first; once destroyed, the one above counts again.
+    Canvas& own = item.Object().AddComponent<Canvas>();
+    EXPECT_EQ(image.GetCanvas(), &own);
+    Scene().Destroy(own);
+    Step();
+    EXPECT_EQ(image.GetCanvas(), &other);
+}
+
 TEST_F(UiTest, PointerOverUiCountsShownRaycastTargetsOnly) {
     auto& panel = Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
     panel.Object().AddComponent<Image>();
