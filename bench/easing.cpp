@@ -4,9 +4,13 @@
 // EasingUtility::Evaluate (the toolkit's batch call, built to vectorise); the peers' batch rows
 // are a plain loop the compiler may vectorise. "table" goes through Evaluate01 (one indirect
 // call and a range check).
-// GLM's linear curve is the identity, so Linear's peer there is a lerp (glm::mix), the same work
-// as ours. The goal, per curve where GLM has it, is ours <= glm over the batch rows; the binary
-// ends with the worst and the geometric mean of those ratios.
+// Ours maps the curve onto start..end; GLM's functions give the unit curve alone, so GLM's row
+// maps it the same way, start + (end - start) * glm::f(t) with the same 0 and 1, and does the
+// same work. GLM's linear curve is the identity, so Linear's peer there is a lerp (glm::mix).
+// The goal, per curve where GLM has it, is ours <= glm over the batch rows; the binary ends
+// with the worst and the geometric mean of those ratios. This file is built with the flags of
+// the toolkit's batch (no floating-point traps, no errno), so the peers' loops may use what
+// ours may.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,9 @@ using Orlemby::Utilities::EasingUtility;
 using tweeny::easing;
 
 constexpr int kValues = 4096;
+// The range every row maps its curve onto.
+constexpr float kStart = 0.0f;
+constexpr float kEnd = 1.0f;
 // Each row runs for at least this long per repetition (it appears in the row's name): 250 rows
 // at the default half second would take ten minutes.
 constexpr double kMinSeconds = 0.05;
@@ -72,7 +79,7 @@ void RunBatchCall(benchmark::State& state, Ease ease) {
     const std::vector<float>& in = Progress();
     std::vector<float> out(in.size());
     for (auto _ : state) {
-        EasingUtility::Evaluate(ease, 0.0f, 1.0f, in, out);
+        EasingUtility::Evaluate(ease, kStart, kEnd, in, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -102,18 +109,18 @@ std::vector<std::string>& CurvesWithGlm() {
     return names;
 }
 
-// One curve and its peers; the peers' functions run from 0 to 1, so ours is asked for 0..1 too.
+// One curve and its peers, each mapped onto kStart..kEnd.
 #define CURVE_WITH(OURS, GLM_CALL, TWEENY_FN)                                                        \
     CurvesWithGlm().push_back(#OURS);                                                                \
     AddCurve(                                                                                        \
-        #OURS, "ours", [](float t) { return EasingUtility::OURS(0.0f, 1.0f, t); }, int(Ease::OURS)); \
+        #OURS, "ours", [](float t) { return EasingUtility::OURS(kStart, kEnd, t); }, int(Ease::OURS)); \
     AddCurve(#OURS, "table", [](float t) { return EasingUtility::Evaluate01(Ease::OURS, t); });      \
     AddCurve(#OURS, "glm", [](float t) { return GLM_CALL; });                                        \
-    AddCurve(#OURS, "tweeny", [](float t) { return easing::TWEENY_FN.run(t, 0.0f, 1.0f); })
-#define CURVE(OURS, GLM_FN, TWEENY_FN) CURVE_WITH(OURS, glm::GLM_FN(t), TWEENY_FN)
+    AddCurve(#OURS, "tweeny", [](float t) { return easing::TWEENY_FN.run(t, kStart, kEnd); })
+#define CURVE(OURS, GLM_FN, TWEENY_FN) CURVE_WITH(OURS, kStart + (kEnd - kStart) * glm::GLM_FN(t), TWEENY_FN)
 
 void RegisterCurves() {
-    CURVE_WITH(Linear, glm::mix(0.0f, 1.0f, t), linear);
+    CURVE_WITH(Linear, glm::mix(kStart, kEnd, t), linear);
     CURVE(EaseInQuad, quadraticEaseIn, quadraticIn);
     CURVE(EaseOutQuad, quadraticEaseOut, quadraticOut);
     CURVE(EaseInOutQuad, quadraticEaseInOut, quadraticInOut);
@@ -146,7 +153,7 @@ void RegisterCurves() {
     CURVE(EaseInOutElastic, elasticEaseInOut, elasticInOut);
     // No peer has the spring curve.
     AddCurve(
-        "Spring", "ours", [](float t) { return EasingUtility::Spring(0.0f, 1.0f, t); }, int(Ease::Spring));
+        "Spring", "ours", [](float t) { return EasingUtility::Spring(kStart, kEnd, t); }, int(Ease::Spring));
     AddCurve("Spring", "table", [](float t) { return EasingUtility::Evaluate01(Ease::Spring, t); });
 }
 }  // namespace
@@ -157,6 +164,9 @@ int main(int argc, char** argv) {
     return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
         std::vector<Bench::Ratio> goals;
         for (const char* mode : {"batch", "single"}) {
+            // The one-at-a-time rows carry no goal: a run filtered to the batch rows skips them.
+            if (std::string(mode) == "single" && !m.Has("Easing/Linear/ours/single" + std::string(kMinTime)))
+                continue;
             std::vector<double> ratios;
             double worst = 0;
             std::string worstCurve;
