@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ORLEMBY_EASING_AVX2 1
+#endif
 
 namespace Orlemby::Utilities {
 
@@ -74,32 +78,99 @@ void Loop<&E::Linear>(float start, float end, const float* values, float* out, s
 }
 #endif
 
+#if defined(ORLEMBY_EASING_AVX2)
+// The same loops eight values at a time, for processors with AVX2 (chosen at run time). Only
+// AVX2 is enabled, not FMA: a multiply and an add stay two roundings, so every value is the
+// one the curve gives alone. Square roots, min and max are exact in any register width.
+template <EasingUtility::Function F>
+[[gnu::target("avx2")]] void LoopAvx2(float start, float end, const float* values, float* out,
+                                      size_t count) {
+    if (std::bit_cast<uint32_t>(start) == 0u && end == 1.0f) {
+        for (size_t i = 0; i < count; ++i) out[i] = F(0.0f, 1.0f, values[i]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = F(start, end, values[i]);
+}
+
+// Linear's clamp as in the four-wide loop above (the same operand order, so the same picks for
+// not-a-number), eight at a time.
+template <>
+[[gnu::target("avx2")]] void LoopAvx2<&E::Linear>(float start, float end, const float* values,
+                                                   float* out, size_t count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 from = _mm256_set1_ps(start), span = _mm256_set1_ps(end - start);
+    // (A lambda would not inherit the function's target, hence the spelled-out clamps.)
+    size_t i = 0;
+    if (end - start == 1.0f) {
+        for (; i + 16 <= count; i += 16) {
+            const __m256 a = _mm256_min_ps(one, _mm256_max_ps(zero, _mm256_loadu_ps(values + i)));
+            const __m256 b = _mm256_min_ps(one, _mm256_max_ps(zero, _mm256_loadu_ps(values + i + 8)));
+            _mm256_storeu_ps(out + i, _mm256_add_ps(from, a));
+            _mm256_storeu_ps(out + i + 8, _mm256_add_ps(from, b));
+        }
+    }
+    for (; i + 16 <= count; i += 16) {
+        const __m256 a = _mm256_min_ps(one, _mm256_max_ps(zero, _mm256_loadu_ps(values + i)));
+        const __m256 b = _mm256_min_ps(one, _mm256_max_ps(zero, _mm256_loadu_ps(values + i + 8)));
+        _mm256_storeu_ps(out + i, _mm256_add_ps(from, _mm256_mul_ps(span, a)));
+        _mm256_storeu_ps(out + i + 8, _mm256_add_ps(from, _mm256_mul_ps(span, b)));
+    }
+    for (; i < count; ++i) out[i] = E::Linear(start, end, values[i]);
+}
+#endif
+
 using Batch = void (*)(float, float, const float*, float*, size_t);
 
-constinit const std::array<Batch, EaseCount> kBatches{
-    &Loop<&E::Linear>,         &Loop<&E::Spring>,           &Loop<&E::EaseInQuad>,
-    &Loop<&E::EaseOutQuad>,    &Loop<&E::EaseInOutQuad>,    &Loop<&E::EaseInCubic>,
-    &Loop<&E::EaseOutCubic>,   &Loop<&E::EaseInOutCubic>,   &Loop<&E::EaseInQuart>,
-    &Loop<&E::EaseOutQuart>,   &Loop<&E::EaseInOutQuart>,   &Loop<&E::EaseInQuint>,
-    &Loop<&E::EaseOutQuint>,   &Loop<&E::EaseInOutQuint>,   &Loop<&E::EaseInSine>,
-    &Loop<&E::EaseOutSine>,    &Loop<&E::EaseInOutSine>,    &Loop<&E::EaseInExpo>,
-    &Loop<&E::EaseOutExpo>,    &Loop<&E::EaseInOutExpo>,    &Loop<&E::EaseInCirc>,
-    &Loop<&E::EaseOutCirc>,    &Loop<&E::EaseInOutCirc>,    &Loop<&E::EaseInBounce>,
-    &Loop<&E::EaseOutBounce>,  &Loop<&E::EaseInOutBounce>,  &Loop<&E::EaseInBack>,
-    &Loop<&E::EaseOutBack>,    &Loop<&E::EaseInOutBack>,    &Loop<&E::EaseInElastic>,
-    &Loop<&E::EaseOutElastic>, &Loop<&E::EaseInOutElastic>,
-};
+#define ORLEMBY_EASING_BATCHES(LOOP)                                                                 \
+    {                                                                                                \
+        &LOOP<&E::Linear>, &LOOP<&E::Spring>, &LOOP<&E::EaseInQuad>, &LOOP<&E::EaseOutQuad>,         \
+            &LOOP<&E::EaseInOutQuad>, &LOOP<&E::EaseInCubic>, &LOOP<&E::EaseOutCubic>,               \
+            &LOOP<&E::EaseInOutCubic>, &LOOP<&E::EaseInQuart>, &LOOP<&E::EaseOutQuart>,              \
+            &LOOP<&E::EaseInOutQuart>, &LOOP<&E::EaseInQuint>, &LOOP<&E::EaseOutQuint>,              \
+            &LOOP<&E::EaseInOutQuint>, &LOOP<&E::EaseInSine>, &LOOP<&E::EaseOutSine>,                \
+            &LOOP<&E::EaseInOutSine>, &LOOP<&E::EaseInExpo>, &LOOP<&E::EaseOutExpo>,                 \
+            &LOOP<&E::EaseInOutExpo>, &LOOP<&E::EaseInCirc>, &LOOP<&E::EaseOutCirc>,                 \
+            &LOOP<&E::EaseInOutCirc>, &LOOP<&E::EaseInBounce>, &LOOP<&E::EaseOutBounce>,             \
+            &LOOP<&E::EaseInOutBounce>, &LOOP<&E::EaseInBack>, &LOOP<&E::EaseOutBack>,               \
+            &LOOP<&E::EaseInOutBack>, &LOOP<&E::EaseInElastic>, &LOOP<&E::EaseOutElastic>,           \
+            &LOOP<&E::EaseInOutElastic>,                                                             \
+    }
 
-}  // namespace
+constinit const std::array<Batch, EaseCount> kBatches ORLEMBY_EASING_BATCHES(Loop);
+#if defined(ORLEMBY_EASING_AVX2)
+constinit const std::array<Batch, EaseCount> kBatchesAvx2 ORLEMBY_EASING_BATCHES(LoopAvx2);
+#endif
+#undef ORLEMBY_EASING_BATCHES
 
-void EasingUtility::Evaluate(Ease ease, float start, float end, std::span<const float> values,
-                             std::span<float> out) {
+// The loops this processor runs best, decided once.
+const std::array<Batch, EaseCount>& Batches() {
+#if defined(ORLEMBY_EASING_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return kBatchesAvx2;
+#endif
+    return kBatches;
+}
+
+void CheckBatch(Ease ease, std::span<const float> values, std::span<float> out) {
     const auto index = static_cast<int32_t>(ease);
     if (index < 0 || index >= EaseCount)
         throw std::out_of_range("Index was outside the bounds of the array.");
     if (values.size() != out.size())
         throw std::invalid_argument("EasingUtility::Evaluate: values and out differ in size.");
-    kBatches[static_cast<size_t>(index)](start, end, values.data(), out.data(), values.size());
+}
+
+}  // namespace
+
+void EasingDetail::EvaluatePortable(Ease ease, float start, float end, std::span<const float> values,
+                                    std::span<float> out) {
+    CheckBatch(ease, values, out);
+    kBatches[static_cast<size_t>(ease)](start, end, values.data(), out.data(), values.size());
+}
+
+void EasingUtility::Evaluate(Ease ease, float start, float end, std::span<const float> values,
+                             std::span<float> out) {
+    CheckBatch(ease, values, out);
+    Batches()[static_cast<size_t>(ease)](start, end, values.data(), out.data(), values.size());
 }
 
 }  // namespace Orlemby::Utilities

@@ -179,13 +179,21 @@ TEST(EasingUtility, BatchEvaluationGivesEveryCurvesOwnValuesToTheBit) {
     for (const Range r : {Range{0.0f, 1.0f}, Range{-0.0f, 1.0f}, Range{2.0f, -3.0f}, Range{-1.5f, 7.25f},
                           Range{4.0f, 4.0f}, Range{2.0f, 3.0f}}) {
         for (int e = 0; e < 32; ++e) {
-            std::vector<float> out(values.size());
-            EasingUtility::Evaluate(EaseAt(e), r.start, r.end, values, out);
-            const EasingUtility::Function one = EasingUtility::Get(EaseAt(e));
-            for (size_t i = 0; i < values.size(); ++i)
-                ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
-                          std::bit_cast<uint32_t>(one(r.start, r.end, values[i])))
-                    << "curve " << e << " from " << r.start << " to " << r.end << " at " << values[i];
+            // The call as this processor runs it (with wider registers where it has them), and
+            // the loops every processor runs.
+            for (const bool portable : {false, true}) {
+                std::vector<float> out(values.size());
+                if (portable)
+                    Orlemby::Utilities::EasingDetail::EvaluatePortable(EaseAt(e), r.start, r.end, values, out);
+                else
+                    EasingUtility::Evaluate(EaseAt(e), r.start, r.end, values, out);
+                const EasingUtility::Function one = EasingUtility::Get(EaseAt(e));
+                for (size_t i = 0; i < values.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
+                              std::bit_cast<uint32_t>(one(r.start, r.end, values[i])))
+                        << "curve " << e << (portable ? " (portable)" : "") << " from " << r.start
+                        << " to " << r.end << " at " << values[i];
+            }
         }
     }
     std::vector<float> out(3);
