@@ -76,24 +76,14 @@ bool Automaton::TryFrom(size_t first, IState*& next) {
     return false;
 }
 
-void Automaton::MoveTo(IState* next) {
-    _currentState->OnExit();
-    if (!_onTransitioning.Empty()) _onTransitioning();
-    // A step kept for good remembers where its target's steps are, which spares the look-up
-    // on every later change along it. (A step of the rebuilt list would not outlive SetCurrent.)
-    const Step* taken = _currentKept ? _taken : nullptr;
-    if (taken && taken->targetKnown) {
-        _currentState = next;
-        _currentSteps = taken->targetSteps;
-    } else {
-        SetCurrent(next);
-        if (taken && _currentKept) {
-            taken->targetSteps = _currentSteps;
-            taken->targetKnown = true;
-        }
+// A step kept for good remembers where its target's steps are, which spares the look-up on
+// every later move along it. (A step of the rebuilt list would not outlive SetCurrent.)
+void Automaton::Enter(IState* next, const Step* taken) {
+    SetCurrent(next);
+    if (taken && _currentKept) {
+        taken->targetSteps = _currentSteps;
+        taken->targetKnown = true;
     }
-    if (!_onTransitioned.Empty()) _onTransitioned();
-    _currentState->OnEntry();
 }
 
 bool Automaton::TryGetPreviousState(IState*& result) const {

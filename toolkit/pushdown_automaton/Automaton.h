@@ -91,7 +91,22 @@ private:
         return true;
     }
     bool TryFrom(size_t first, IState*& next);
-    void MoveTo(IState* next);
+    // Inline for the usual move along a kept step whose target is known; the rest (a first move
+    // along a step, a return to the previous state, a list not kept) looks the target up.
+    [[gnu::always_inline]] void MoveTo(IState* next) {
+        _currentState->OnExit();
+        if (!_onTransitioning.Empty()) _onTransitioning();
+        const Step* taken = _currentKept ? _taken : nullptr;
+        if (taken && taken->targetKnown) {
+            _currentState = next;
+            _currentSteps = taken->targetSteps;
+        } else {
+            Enter(next, taken);
+        }
+        if (!_onTransitioned.Empty()) _onTransitioned();
+        _currentState->OnEntry();
+    }
+    void Enter(IState* next, const Step* taken);
     void SetCurrent(IState* state);
     std::span<const Step> StepsOf(const IState* state) {
         for (const auto& [known, steps] : _knownSteps)

@@ -14,7 +14,7 @@ public:
     explicit DropOutStack(int maxSize);
 
     int Count() const override { return _count; }
-    int Capacity() const { return static_cast<int>(_states.size()); }
+    int Capacity() const { return _capacity; }
     // Both throw std::runtime_error on an empty stack.
     IState* Peek() const override {
         if (_count == 0) ThrowEmpty("Trying to peek but DropOutStack is empty.");
@@ -47,6 +47,7 @@ private:
 
     int _count = 0;
     std::vector<IState*> _states;
+    int _capacity;  // _states' size, fixed at construction (read on every push and pop)
     int _topIndex = 0;  // the slot the next push writes
 };
 
