@@ -97,9 +97,18 @@ private:
         _currentState->OnExit();
         if (!_onTransitioning.Empty()) _onTransitioning();
         const Step* taken = _currentKept ? _taken : nullptr;
+        if (taken) {
+            // Left along one of our kept steps: its steps are at hand for a return to it.
+            _pushedState = _currentState;
+            _pushedSteps = _currentSteps;
+        }
         if (taken && taken->targetKnown) {
             _currentState = next;
             _currentSteps = taken->targetSteps;
+        } else if (!taken && next == _pushedState) {
+            _currentState = next;
+            _currentSteps = _pushedSteps;
+            _currentKept = true;
         } else {
             Enter(next, taken);
         }
@@ -133,6 +142,10 @@ private:
     std::vector<Step> _otherSteps;  // the current state's, when it is not among the kept ones
     bool _currentKept = false;      // whether _currentSteps are kept ones (never rebuilt)
     const Step* _taken = nullptr;   // the step a Try took to a target, if it is our own kind
+    // The state last left along a kept step, and its kept steps (a return usually lands there);
+    // a kept list never changes, so the pair stays true whatever happens to the history.
+    const IState* _pushedState = nullptr;
+    std::span<const Step> _pushedSteps;
 };
 
 }  // namespace Orlemby::PushdownAutomaton
