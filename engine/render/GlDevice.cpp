@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -473,7 +474,24 @@ void GlDevice::DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, Color c
 }
 
 void GlDevice::DrawRect(Rect r, Color color, const Texture* texture, Rect uv) {
-    if (r.width <= 0 || r.height <= 0) return;
+    const RectPart part{r, uv};
+    DrawRects({&part, 1}, color, texture);
+}
+
+void GlDevice::DrawRects(std::span<const RectPart> parts, Color color, const Texture* texture) {
+    // Two triangles a rectangle, all in one draw: GL blends the triangles of one draw in order,
+    // so overlapping rectangles come out as they would one draw at a time.
+    _rectVertices.clear();
+    for (const RectPart& p : parts) {
+        const Rect& r = p.pixels;
+        if (r.width <= 0 || r.height <= 0) continue;
+        const float x0 = r.x, y0 = r.y, x1 = r.XMax(), y1 = r.YMax();
+        const float u0 = p.uv.x, v0 = p.uv.y, u1 = p.uv.XMax(), v1 = p.uv.YMax();
+        const float data[] = {x0, y0, 0, u0, v0, x1, y0, 0, u1, v0, x1, y1, 0, u1, v1,
+                              x0, y0, 0, u0, v0, x1, y1, 0, u1, v1, x0, y1, 0, u0, v1};
+        _rectVertices.insert(_rectVertices.end(), std::begin(data), std::end(data));
+    }
+    if (_rectVertices.empty()) return;
     Program& program = LoadProgram("ui_rect");
     BindTarget(_target);
     ApplyViewport();
@@ -485,18 +503,15 @@ void GlDevice::DrawRect(Rect r, Color color, const Texture* texture, Rect uv) {
     BindTexture(0, texture, alpha);
     glUniform1i(program.Location("_MainTex"), 0);
     glUniform1i(program.Location("u_AlphaTexture"), alpha ? 1 : 0);
-    const float x0 = r.x, y0 = r.y, x1 = r.XMax(), y1 = r.YMax();
-    const float u0 = uv.x, v0 = uv.y, u1 = uv.XMax(), v1 = uv.YMax();
-    const float data[] = {x0, y0, 0, u0, v0, x1, y0, 0, u1, v0, x1, y1, 0, u1, v1,
-                          x0, y0, 0, u0, v0, x1, y1, 0, u1, v1, x0, y1, 0, u0, v1};
     glBindVertexArray(_dynamicVao);
     glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_rectVertices.size() * sizeof(float)),
+                 _rectVertices.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_rectVertices.size() / 5));
     glBindVertexArray(0);
 }
 

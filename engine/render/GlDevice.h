@@ -39,6 +39,7 @@ public:
     void DrawLines(std::span<const Vector3> points, Color color, bool depthTest) override;
     void DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, Color color, bool wire) override;
     void DrawRect(Rect pixels, Color color, const Texture* texture, Rect uv) override;
+    void DrawRects(std::span<const RectPart> parts, Color color, const Texture* texture) override;
     Vector2Int ReadPixels(RenderTexture* source, RectInt rect, std::vector<uint8_t>& rgba) override;
     std::unique_ptr<IReadbackJob> StartReadback(RenderTexture& source) override;
     Vector2Int ScreenSize() const override { return _screenSize; }
@@ -77,6 +78,7 @@ private:
     unsigned _white = 0;
     unsigned _screenFbo = 0, _screenColor = 0, _screenDepth = 0;
     unsigned _dynamicVao = 0, _dynamicVbo = 0;
+    std::vector<float> _rectVertices;  // DrawRects' vertices, kept to save an allocation a call
     Vector2Int _screenSize{0};
     RenderTexture* _target = nullptr;
     RectInt _viewport{0, 0, 1, 1};

@@ -79,6 +79,16 @@ public:
     // texture, uv gives the part of it (0..1, from the bottom); an R8 texture is read as alpha.
     virtual void DrawRect(Rect pixels, Color color, const Texture* texture = nullptr,
                           Rect uv = {0, 0, 1, 1}) = 0;
+    // Several such rectangles in one colour and texture, in order, each blended over the ones
+    // before it: what DrawRect gives for each in turn (a line of text, glyph by glyph). A device
+    // that can draws them at once.
+    struct RectPart {
+        Rect pixels;
+        Rect uv{0, 0, 1, 1};
+    };
+    virtual void DrawRects(std::span<const RectPart> parts, Color color, const Texture* texture) {
+        for (const RectPart& p : parts) DrawRect(p.pixels, color, texture, p.uv);
+    }
 
     // Reads a rectangle of a target (nullptr: the screen) in read-back coordinates (rows from
     // the top) as RGBA8, rows from the top. The rectangle is clipped to the target; the

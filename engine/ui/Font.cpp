@@ -4,6 +4,7 @@
 #include <stb_truetype.h>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/GraphicsDevice.h"
@@ -116,6 +117,9 @@ void Font::Draw(GraphicsDevice& device, std::string_view text, float size, Rect 
     if (row == 1) top = rect.y + rect.height * 0.5f + blockHeight * 0.5f;
     if (row == 2) top = rect.y + blockHeight;
     const float atlas = static_cast<float>(AtlasSize);
+    // The glyphs go to the device together: one draw for the whole text where it can.
+    std::vector<GraphicsDevice::RectPart> quads;
+    quads.reserve(text.size());
     for (size_t l = 0; l < lines.size(); ++l) {
         const float width = LineWidth(lines[l], scale);
         float x = rect.x;
@@ -130,11 +134,12 @@ void Font::Draw(GraphicsDevice& device, std::string_view text, float size, Rect 
                 const Rect quad{x + g.xoff * scale, baseline - (g.yoff * scale) - h, w, h};
                 const Rect uv{g.x0 / atlas, 1.0f - g.y1 / atlas, (g.x1 - g.x0) / atlas,
                               (g.y1 - g.y0) / atlas};
-                device.DrawRect(quad, color, _atlas.get(), uv);
+                quads.push_back({quad, uv});
             }
             x += g.xadvance * scale;
         }
     }
+    device.DrawRects(quads, color, _atlas.get());
 }
 
 }  // namespace Engine

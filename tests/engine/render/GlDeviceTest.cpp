@@ -135,6 +135,49 @@ TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
 
 // A shader that is missing stops the start naming the file; one that does not compile logs
 // the compiler's message with the file's name.
+// Rectangles drawn together (a text's glyphs) blend over each other exactly as drawn one by
+// one, overlaps, skipped empty ones and a texture's part included, on both devices.
+TEST_F(GlDeviceTest, RectanglesDrawnTogetherMatchThemDrawnOneByOne) {
+    const Color color(0.9f, 0.4f, 0.2f, 0.6f);
+    const std::vector<GraphicsDevice::RectPart> parts{{{2, 2, 12, 10}, {0, 0, 1, 1}},
+                                                      {{8, 5, 12, 10}, {0, 0, 1, 1}},
+                                                      {{4, 4, 0, 9}, {0, 0, 1, 1}},  // empty: skipped
+                                                      {{6, 1, 5, 20}, {0.25f, 0, 0.5f, 1}}};
+    auto texture = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture->SetPixel32(x, y,
+                                Color32{static_cast<uint8_t>(60 * x), static_cast<uint8_t>(50 * y), 200,
+                                        static_cast<uint8_t>(100 + 40 * x)});
+    texture->Apply();
+    for (const Texture* tex :
+         {static_cast<const Texture*>(nullptr), static_cast<const Texture*>(texture.get())}) {
+        for (const auto& device :
+             std::vector<std::shared_ptr<GraphicsDevice>>{gl, std::make_shared<SoftwareDevice>()}) {
+            GraphicsDevice::SetCurrent(device);
+            const auto draw = [&](bool together) {
+                auto target = std::make_shared<RenderTexture>(24, 24);
+                device->BeginFrame({24, 24});
+                device->SetRenderTarget(target.get());
+                device->SetViewport({0, 0, 24, 24});
+                device->Clear(true, true, Color(0.1f, 0.2f, 0.3f, 1));
+                if (together)
+                    device->DrawRects(parts, color, tex);
+                else
+                    for (const auto& p : parts) device->DrawRect(p.pixels, color, tex, p.uv);
+                std::vector<uint8_t> rgba;
+                device->ReadPixels(target.get(), {0, 0, 24, 24}, rgba);
+                device->SetRenderTarget(nullptr);
+                device->EndFrame();
+                return rgba;
+            };
+            const std::vector<uint8_t> oneByOne = draw(false);
+            EXPECT_EQ(draw(true), oneByOne) << (device == gl ? "GL" : "software") << (tex ? " textured" : "");
+            EXPECT_NE(oneByOne, std::vector<uint8_t>(oneByOne.size(), oneByOne[0]));  // something was drawn
+        }
+    }
+}
+
 TEST_F(GlDeviceTest, ShaderFilesThatAreMissingOrBrokenAreNamed) {
     TestSupport::TempDir folder;
     for (const auto& entry : std::filesystem::directory_iterator(GlDevice::DefaultShaderFolder()))
