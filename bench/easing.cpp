@@ -161,7 +161,17 @@ void RegisterCurves() {
 int main(int argc, char** argv) {
     Engine::Log::SetConsoleEnabled(false);
     RegisterCurves();
-    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
+    // The repetitions of all rows run in a shuffled order unless asked otherwise: on a shared
+    // machine a busy spell then slows every row a little instead of a few rows twice over, which
+    // would decide their ratios.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).starts_with("--benchmark_enable_random_interleaving");
+    if (!given) args.push_back(interleave.data());
+    args.push_back(nullptr);
+    return Bench::RunWithRatios(static_cast<int>(args.size()) - 1, args.data(), [](const Bench::Medians& m) {
         std::vector<Bench::Ratio> goals;
         for (const char* mode : {"batch", "single"}) {
             // The one-at-a-time rows carry no goal: a run filtered to the batch rows skips them.
