@@ -96,15 +96,40 @@ public:
     Place Move(T* item, Place place) { return Put(item, place).was; }
 
     // Same, trying the slot of an earlier Put first; a stale hint (the table grew or an item
-    // was forgotten since) costs only the probe it would have saved.
+    // was forgotten since) costs only the probe it would have saved. Hints come only from this
+    // ledger, whose table never shrinks.
     Moved Put(T* item, Place place, size_t hint = SIZE_MAX) {
         size_t i = hint;
-        if (i >= _slots.size() || _slots[i].item != item) i = Insert(item);
+        if (i > _mask || _slots[i].item != item) [[unlikely]]
+            i = Insert(item);
         Slot& slot = _slots[i];
         const Place was = slot.place;
         slot.place = place;
         _returned += static_cast<int>(place == Place::Returned) - static_cast<int>(was == Place::Returned);
         return {was, i};
+    }
+
+    // The hot paths of a pool. Puts an item among the waiting, adding it when unknown; gives
+    // the place it was in. An item already waiting stays as it is.
+    Moved TakeBack(T* item) {
+        const size_t i = Insert(item);
+        Slot& slot = _slots[i];
+        const Place was = slot.place;
+        if (was != Place::Returned) [[likely]] {
+            slot.place = Place::Returned;
+            ++_returned;
+        }
+        return {was, i};
+    }
+
+    // Hands out a waiting item by the slot a TakeBack gave it, when that is still its slot.
+    void HandOut(T* item, size_t hint) {
+        if (hint > _mask || _slots[hint].item != item) [[unlikely]] {
+            Put(item, Place::Pooled);
+            return;
+        }
+        _slots[hint].place = Place::Pooled;
+        --_returned;
     }
 
     // Forgets an item altogether.
@@ -162,7 +187,8 @@ private:
 
     // The item's slot, made (with no place yet) when the item is new.
     size_t Insert(T* item) {
-        if (_slots.empty()) Grow();
+        if (_slots.empty()) [[unlikely]]
+            Grow();
         size_t i = Probe(item);
         if (_slots[i].item) return i;
         if ((_known + 1) * 4 > _slots.size() * 3) {
