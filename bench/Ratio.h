@@ -11,7 +11,10 @@
 //       });
 //   }
 // Rows run 5 repetitions unless --benchmark_repetitions says otherwise. A goal whose rows were
-// filtered out (--benchmark_filter) prints "not measured" instead of a value.
+// filtered out (--benchmark_filter) prints "not measured" instead of a value. With
+// Order::Shuffled the repetitions of all rows run in a shuffled order (unless
+// --benchmark_enable_random_interleaving says otherwise), so that a busy spell on a shared machine
+// slows every row a little instead of one row of a pair.
 
 #include <benchmark/benchmark.h>
 
@@ -112,13 +115,18 @@ inline bool HasFlag(int argc, char** argv, std::string_view flag) {
 
 }  // namespace Detail
 
+enum class Order { AsDeclared, Shuffled };
+
 // Runs every registered row and prints the goal lines. Returns the process's exit status.
 inline int RunWithRatios(int argc, char** argv,
-                         const std::function<std::vector<Ratio>(const Medians&)>& ratios,
-                         int repetitions = 5) {
+                         const std::function<std::vector<Ratio>(const Medians&)>& ratios, int repetitions = 5,
+                         Order order = Order::AsDeclared) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitionFlag = "--benchmark_repetitions=" + std::to_string(repetitions);
     if (!Detail::HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitionFlag.data());
+    std::string interleaveFlag = "--benchmark_enable_random_interleaving=true";
+    if (order == Order::Shuffled && !Detail::HasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
+        args.push_back(interleaveFlag.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

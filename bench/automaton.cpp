@@ -212,24 +212,19 @@ BENCHMARK(BM_HandWrittenSwitch<RandomInput, true>)->Name("BM_HandWrittenSwitch<R
 // The goal is against the erased-guard switch, for the worse of the two guard sets; the
 // inline-guard switch is reported beside it.
 int main(int argc, char** argv) {
-    // The repetitions of all rows run in a shuffled order unless asked otherwise, so that a busy
-    // spell on a shared machine slows every row a little instead of one row of a pair.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).starts_with("--benchmark_enable_random_interleaving");
-    if (!given) args.push_back(interleave.data());
-    args.push_back(nullptr);
-    return Bench::RunWithRatios(static_cast<int>(args.size()) - 1, args.data(), [](const Bench::Medians& m) {
-        double erased = 0, inlined = 0;
-        for (const char* g : {"Periodic", "RandomInput"}) {
-            const std::string set = g;
-            const double automaton = m.At("BM_Automaton<" + set + ">");
-            erased = std::max(erased, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/ErasedGuards"));
-            inlined = std::max(inlined, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/InlineGuards"));
-        }
-        std::printf("automaton/inline_switch (reported, no goal): %.3f\n", inlined);
-        return std::vector<Bench::Ratio>{{"automaton/erased_switch", erased, 1.5}};
-    });
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            double erased = 0, inlined = 0;
+            for (const char* g : {"Periodic", "RandomInput"}) {
+                const std::string set = g;
+                const double automaton = m.At("BM_Automaton<" + set + ">");
+                erased = std::max(erased, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/ErasedGuards"));
+                inlined =
+                    std::max(inlined, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/InlineGuards"));
+            }
+            std::printf("automaton/inline_switch (reported, no goal): %.3f\n", inlined);
+            return std::vector<Bench::Ratio>{{"automaton/erased_switch", erased, 1.5}};
+        },
+        5, Bench::Order::Shuffled);
 }

@@ -110,12 +110,12 @@ std::vector<std::string>& CurvesWithGlm() {
 }
 
 // One curve and its peers, each mapped onto kStart..kEnd.
-#define CURVE_WITH(OURS, GLM_CALL, TWEENY_FN)                                                        \
-    CurvesWithGlm().push_back(#OURS);                                                                \
-    AddCurve(                                                                                        \
+#define CURVE_WITH(OURS, GLM_CALL, TWEENY_FN)                                                          \
+    CurvesWithGlm().push_back(#OURS);                                                                  \
+    AddCurve(                                                                                          \
         #OURS, "ours", [](float t) { return EasingUtility::OURS(kStart, kEnd, t); }, int(Ease::OURS)); \
-    AddCurve(#OURS, "table", [](float t) { return EasingUtility::Evaluate01(Ease::OURS, t); });      \
-    AddCurve(#OURS, "glm", [](float t) { return GLM_CALL; });                                        \
+    AddCurve(#OURS, "table", [](float t) { return EasingUtility::Evaluate01(Ease::OURS, t); });        \
+    AddCurve(#OURS, "glm", [](float t) { return GLM_CALL; });                                          \
     AddCurve(#OURS, "tweeny", [](float t) { return easing::TWEENY_FN.run(t, kStart, kEnd); })
 #define CURVE(OURS, GLM_FN, TWEENY_FN) CURVE_WITH(OURS, kStart + (kEnd - kStart) * glm::GLM_FN(t), TWEENY_FN)
 
@@ -161,41 +161,36 @@ void RegisterCurves() {
 int main(int argc, char** argv) {
     Engine::Log::SetConsoleEnabled(false);
     RegisterCurves();
-    // The repetitions of all rows run in a shuffled order unless asked otherwise: on a shared
-    // machine a busy spell then slows every row a little instead of a few rows twice over, which
-    // would decide their ratios.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).starts_with("--benchmark_enable_random_interleaving");
-    if (!given) args.push_back(interleave.data());
-    args.push_back(nullptr);
-    return Bench::RunWithRatios(static_cast<int>(args.size()) - 1, args.data(), [](const Bench::Medians& m) {
-        std::vector<Bench::Ratio> goals;
-        for (const char* mode : {"batch", "single"}) {
-            // The one-at-a-time rows carry no goal: a run filtered to the batch rows skips them.
-            if (std::string(mode) == "single" && !m.Has("Easing/Linear/ours/single" + std::string(kMinTime)))
-                continue;
-            std::vector<double> ratios;
-            double worst = 0;
-            std::string worstCurve;
-            for (const std::string& curve : CurvesWithGlm()) {
-                const std::string row = "Easing/" + curve + "/";
-                const std::string suffix = std::string("/") + mode + kMinTime;
-                const double r = m.At(row + "ours" + suffix) / m.At(row + "glm" + suffix);
-                ratios.push_back(r);
-                if (r > worst) worst = r, worstCurve = curve;
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            std::vector<Bench::Ratio> goals;
+            for (const char* mode : {"batch", "single"}) {
+                // The one-at-a-time rows carry no goal: a run filtered to the batch rows skips them.
+                if (std::string(mode) == "single" &&
+                    !m.Has("Easing/Linear/ours/single" + std::string(kMinTime)))
+                    continue;
+                std::vector<double> ratios;
+                double worst = 0;
+                std::string worstCurve;
+                for (const std::string& curve : CurvesWithGlm()) {
+                    const std::string row = "Easing/" + curve + "/";
+                    const std::string suffix = std::string("/") + mode + kMinTime;
+                    const double r = m.At(row + "ours" + suffix) / m.At(row + "glm" + suffix);
+                    ratios.push_back(r);
+                    if (r > worst) worst = r, worstCurve = curve;
+                }
+                if (std::string(mode) == "batch") {
+                    std::printf("easing/glm worst curve (batch): %s\n", worstCurve.c_str());
+                    goals.push_back({"easing/glm (worst)", worst, 1.0});
+                    goals.push_back({"easing/glm (geo-mean)", Bench::GeoMean(ratios), 0.7});
+                } else {
+                    std::printf(
+                        "easing/glm one at a time (reported, no goal): worst %.3f (%s), geo-mean %.3f\n",
+                        worst, worstCurve.c_str(), Bench::GeoMean(ratios));
+                }
             }
-            if (std::string(mode) == "batch") {
-                std::printf("easing/glm worst curve (batch): %s\n", worstCurve.c_str());
-                goals.push_back({"easing/glm (worst)", worst, 1.0});
-                goals.push_back({"easing/glm (geo-mean)", Bench::GeoMean(ratios), 0.7});
-            } else {
-                std::printf("easing/glm one at a time (reported, no goal): worst %.3f (%s), geo-mean %.3f\n",
-                            worst, worstCurve.c_str(), Bench::GeoMean(ratios));
-            }
-        }
-        return goals;
-    });
+            return goals;
+        },
+        5, Bench::Order::Shuffled);
 }
