@@ -47,7 +47,7 @@ private:
 
     int _count = 0;
     std::vector<IState*> _states;
-    int _capacity;  // _states' size, fixed at construction (read on every push and pop)
+    int _capacity;      // _states' size, fixed at construction (read on every push and pop)
     int _topIndex = 0;  // the slot the next push writes
 };
 

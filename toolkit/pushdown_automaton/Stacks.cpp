@@ -18,7 +18,8 @@ IState* UnlimitedStack::Pop() {
 }
 
 DropOutStack::DropOutStack(int maxSize)
-    : _states(static_cast<size_t>(maxSize > 0 ? maxSize : 0), nullptr), _capacity(static_cast<int>(_states.size())) {}
+    : _states(static_cast<size_t>(maxSize > 0 ? maxSize : 0), nullptr),
+      _capacity(static_cast<int>(_states.size())) {}
 
 void DropOutStack::ThrowEmpty(const char* message) {
     throw std::runtime_error(message);

@@ -83,8 +83,7 @@ void Loop<&E::Linear>(float start, float end, const float* values, float* out, s
 // AVX2 is enabled, not FMA: a multiply and an add stay two roundings, so every value is the
 // one the curve gives alone. Square roots, min and max are exact in any register width.
 template <EasingUtility::Function F>
-[[gnu::target("avx2")]] void LoopAvx2(float start, float end, const float* values, float* out,
-                                      size_t count) {
+[[gnu::target("avx2")]] void LoopAvx2(float start, float end, const float* values, float* out, size_t count) {
     if (std::bit_cast<uint32_t>(start) == 0u && end == 1.0f) {
         for (size_t i = 0; i < count; ++i) out[i] = F(0.0f, 1.0f, values[i]);
         return;
@@ -95,8 +94,8 @@ template <EasingUtility::Function F>
 // Linear's clamp as in the four-wide loop above (the same operand order, so the same picks for
 // not-a-number), eight at a time.
 template <>
-[[gnu::target("avx2")]] void LoopAvx2<&E::Linear>(float start, float end, const float* values,
-                                                   float* out, size_t count) {
+[[gnu::target("avx2")]] void LoopAvx2<&E::Linear>(float start, float end, const float* values, float* out,
+                                                  size_t count) {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 from = _mm256_set1_ps(start), span = _mm256_set1_ps(end - start);
     // (A lambda would not inherit the function's target, hence the spelled-out clamps.)
@@ -121,19 +120,19 @@ template <>
 
 using Batch = void (*)(float, float, const float*, float*, size_t);
 
-#define ORLEMBY_EASING_BATCHES(LOOP)                                                                 \
-    {                                                                                                \
-        &LOOP<&E::Linear>, &LOOP<&E::Spring>, &LOOP<&E::EaseInQuad>, &LOOP<&E::EaseOutQuad>,         \
-            &LOOP<&E::EaseInOutQuad>, &LOOP<&E::EaseInCubic>, &LOOP<&E::EaseOutCubic>,               \
-            &LOOP<&E::EaseInOutCubic>, &LOOP<&E::EaseInQuart>, &LOOP<&E::EaseOutQuart>,              \
-            &LOOP<&E::EaseInOutQuart>, &LOOP<&E::EaseInQuint>, &LOOP<&E::EaseOutQuint>,              \
-            &LOOP<&E::EaseInOutQuint>, &LOOP<&E::EaseInSine>, &LOOP<&E::EaseOutSine>,                \
-            &LOOP<&E::EaseInOutSine>, &LOOP<&E::EaseInExpo>, &LOOP<&E::EaseOutExpo>,                 \
-            &LOOP<&E::EaseInOutExpo>, &LOOP<&E::EaseInCirc>, &LOOP<&E::EaseOutCirc>,                 \
-            &LOOP<&E::EaseInOutCirc>, &LOOP<&E::EaseInBounce>, &LOOP<&E::EaseOutBounce>,             \
-            &LOOP<&E::EaseInOutBounce>, &LOOP<&E::EaseInBack>, &LOOP<&E::EaseOutBack>,               \
-            &LOOP<&E::EaseInOutBack>, &LOOP<&E::EaseInElastic>, &LOOP<&E::EaseOutElastic>,           \
-            &LOOP<&E::EaseInOutElastic>,                                                             \
+#define ORLEMBY_EASING_BATCHES(LOOP)                                                         \
+    {                                                                                        \
+        &LOOP<&E::Linear>, &LOOP<&E::Spring>, &LOOP<&E::EaseInQuad>, &LOOP<&E::EaseOutQuad>, \
+            &LOOP<&E::EaseInOutQuad>, &LOOP<&E::EaseInCubic>, &LOOP<&E::EaseOutCubic>,       \
+            &LOOP<&E::EaseInOutCubic>, &LOOP<&E::EaseInQuart>, &LOOP<&E::EaseOutQuart>,      \
+            &LOOP<&E::EaseInOutQuart>, &LOOP<&E::EaseInQuint>, &LOOP<&E::EaseOutQuint>,      \
+            &LOOP<&E::EaseInOutQuint>, &LOOP<&E::EaseInSine>, &LOOP<&E::EaseOutSine>,        \
+            &LOOP<&E::EaseInOutSine>, &LOOP<&E::EaseInExpo>, &LOOP<&E::EaseOutExpo>,         \
+            &LOOP<&E::EaseInOutExpo>, &LOOP<&E::EaseInCirc>, &LOOP<&E::EaseOutCirc>,         \
+            &LOOP<&E::EaseInOutCirc>, &LOOP<&E::EaseInBounce>, &LOOP<&E::EaseOutBounce>,     \
+            &LOOP<&E::EaseInOutBounce>, &LOOP<&E::EaseInBack>, &LOOP<&E::EaseOutBack>,       \
+            &LOOP<&E::EaseInOutBack>, &LOOP<&E::EaseInElastic>, &LOOP<&E::EaseOutElastic>,   \
+            &LOOP<&E::EaseInOutElastic>,                                                     \
     }
 
 constinit const std::array<Batch, EaseCount> kBatches ORLEMBY_EASING_BATCHES(Loop);

@@ -237,8 +237,7 @@ private:
 // The batch call on the loops every processor runs, whatever wider registers this one has:
 // EasingUtility::Evaluate's other path, for tests that hold both to the curves' values.
 namespace EasingDetail {
-void EvaluatePortable(Ease ease, float start, float end, std::span<const float> values,
-                      std::span<float> out);
+void EvaluatePortable(Ease ease, float start, float end, std::span<const float> values, std::span<float> out);
 }  // namespace EasingDetail
 
 }  // namespace Orlemby::Utilities

@@ -184,15 +184,16 @@ TEST(EasingUtility, BatchEvaluationGivesEveryCurvesOwnValuesToTheBit) {
             for (const bool portable : {false, true}) {
                 std::vector<float> out(values.size());
                 if (portable)
-                    Orlemby::Utilities::EasingDetail::EvaluatePortable(EaseAt(e), r.start, r.end, values, out);
+                    Orlemby::Utilities::EasingDetail::EvaluatePortable(EaseAt(e), r.start, r.end, values,
+                                                                       out);
                 else
                     EasingUtility::Evaluate(EaseAt(e), r.start, r.end, values, out);
                 const EasingUtility::Function one = EasingUtility::Get(EaseAt(e));
                 for (size_t i = 0; i < values.size(); ++i)
                     ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
                               std::bit_cast<uint32_t>(one(r.start, r.end, values[i])))
-                        << "curve " << e << (portable ? " (portable)" : "") << " from " << r.start
-                        << " to " << r.end << " at " << values[i];
+                        << "curve " << e << (portable ? " (portable)" : "") << " from " << r.start << " to "
+                        << r.end << " at " << values[i];
             }
         }
     }
