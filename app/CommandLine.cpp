@@ -90,28 +90,42 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_flag("--headless", o.headless, "Run without a window, on the software renderer");
     cli.add_flag("--autoplay", o.autoplay, "A built-in player drives the finger");
     cli.add_option("--role", o.role, "Press this role button at the start of each match")
-        ->check(CLI::IsMember({"seeker", "hider"}));
+        ->check(CLI::IsMember({"seeker", "hider"}))
+        ->type_name("ROLE");
     AddWholeNumber(cli, "--matches", o.matches, 1, kIntMax,
-                   "Play N matches, reloading between them, then quit");
-    AddWholeNumber(cli, "--frames", o.frames, 1, kIntMax, "Quit after N frames");
+                   "Play N matches, reloading between them, then quit")
+        ->type_name("N");
+    AddWholeNumber(cli, "--frames", o.frames, 1, kIntMax, "Quit after N frames")->type_name("N");
     AddValue(cli, "--seed", "Seed of the shared random generator (0 to 2^64-1)",
-             [&o](const std::string& text) { o.seed = ParseSeed("--seed", text); });
-    AddValue(cli, "--fixed-dt", "Seconds per headless frame (default 1/60)",
-             [&o](const std::string& text) { o.fixedDt = ParseSeconds("--fixed-dt", text, 0.0001f, 1.0f); });
-    cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and screenshots");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before quitting");
-    cli.add_option("--demo", o.demo, "Run a demo instead of the game")->check(CLI::IsMember(DemoNames()));
+             [&o](const std::string& text) { o.seed = ParseSeed("--seed", text); })
+        ->type_name("S");
+    AddValue(cli, "--fixed-dt", "Seconds per headless frame (default 1/60)", [&o](const std::string& text) {
+        o.fixedDt = ParseSeconds("--fixed-dt", text, 0.0001f, 1.0f);
+    })->type_name("SECONDS");
+    cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and screenshots")
+        ->type_name("DIR");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before quitting")
+        ->type_name("FILE.png");
+    cli.add_option("--demo", o.demo, "Run a demo instead of the game")
+        ->check(CLI::IsMember(DemoNames()))
+        ->type_name("NAME");
     cli.add_flag("--fps", o.showFps, "Show the frame rate");
     cli.add_flag("--debug-draw", o.debugDraw, "Draw gizmos and debug overlays");
     AddWholeNumber(cli, "--jobs", o.jobs, 1, kMaxJobs,
-                   "Worker processes for --matches (default: one per core for long runs)");
-    cli.add_option("--report", o.report, "Write the summaries to FILE.json, or a chart to FILE.svg");
+                   "Worker processes for --matches (default: one per core for long runs)")
+        ->type_name("N");
+    cli.add_option("--report", o.report, "Write the summaries to FILE.json, or a chart to FILE.svg")
+        ->type_name("FILE");
     AddValue(cli, "--shard", "Play only the I-th of N slices of the match list (I/N)",
-             [&o](const std::string& text) { ReadShard(text, o); });
+             [&o](const std::string& text) { ReadShard(text, o); })
+        ->type_name("I/N");
     cli.add_option("--merge-reports", o.mergeReports, "Combine the JSON reports of shards into --report")
-        ->expected(1, std::numeric_limits<int>::max());
-    cli.add_option("--record", o.record, "Record the finger's input and the state of every frame to FILE");
-    cli.add_option("--replay", o.replay, "Play a recording back headless, checking every frame's state");
+        ->expected(1, std::numeric_limits<int>::max())
+        ->type_name("FILE.json");
+    cli.add_option("--record", o.record, "Record the finger's input and the state of every frame to FILE")
+        ->type_name("FILE");
+    cli.add_option("--replay", o.replay, "Play a recording back headless, checking every frame's state")
+        ->type_name("FILE");
     try {
         cli.parse(argc, argv);
         if (const std::string conflict = Conflict(o, cli); !conflict.empty())
