@@ -118,6 +118,130 @@ template <>
 }
 #endif
 
+// The sine curves' batch. The C library's sinf and cosf cost most of these curves' time, one
+// value at a time. Here the sine or cosine of the very float the curve hands them is worked out
+// in double precision, several at a time, and rounded to float: the correctly rounded value,
+// as the double is within 1e-15 of the true one. The library's value is that too, except where
+// the true value lies close to the midpoint between two floats: there it may round the other
+// way (glibc 2.36 does so for 0.02 to 0.08 % of the floats in 0..1, all within 0.061 of a float's
+// step from a midpoint). So a value whose double lies within 1/16 of a step of a midpoint (one
+// in eight, where the wave is not flat) takes the curve's own scalar call, as does any value
+// outside +0..1, and every value comes out as the curve gives it alone. A run over every float
+// in 0..1 holds that to the bit (app/tools/EasingSineCheck.cpp, run by hand on a new C
+// library); a test holds a dense grid of them.
+enum class Wave {
+    SinQuarter,  // sin(v × π/2): EaseOutSine
+    CosQuarter,  // cos(v × π/2): EaseInSine
+    CosHalf,     // cos(π × v): EaseInOutSine
+};
+
+// π/2 as two doubles whose sum is good to about 1e-33: the argument of cos(x) = sin(π/2 - x)
+// keeps its relative precision where x is close to π/2 and the cosine close to 0.
+constexpr double HalfPiHigh = 1.5707963267948966;
+constexpr double HalfPiLow = 6.123233995736766e-17;
+
+// sin(r) for |r| up to a little over π/2, as r + r^3 × P(r^2): P is the degree-6 polynomial
+// nearest to (sin(r) - r) / r^3 there, fitted in 40-digit arithmetic on Chebyshev nodes over
+// r^2 in [0, 1.5707965^2]. With these coefficients, rounded to double, and double arithmetic
+// the sine is within 1e-15 of its value, relative, everywhere on that range.
+[[gnu::always_inline]] inline double SinNear(double r) {
+    const double r2 = r * r;
+    double p = -7.408054837616442e-13;
+    p = p * r2 + 1.605097224061168e-10;
+    p = p * r2 - 2.5051972921456606e-08;
+    p = p * r2 + 2.755731805568476e-06;
+    p = p * r2 - 0.00019841269836469018;
+    p = p * r2 + 0.008333333333325933;
+    p = p * r2 - 0.1666666666666665;
+    return r + (r * r2) * p;
+}
+
+// A double rounds to float by its low 29 bits (for results in the normal range, and these are:
+// the smaller ones are exact floats already); the midpoint between two floats has them
+// 1 followed by 28 zeros. Within this many units of that (1/16 of a float's step), a value is
+// left to the library.
+constexpr uint64_t LowBits = (uint64_t{1} << 29) - 1;
+constexpr uint64_t Midpoint = uint64_t{1} << 28;
+constexpr uint64_t NearMidpoint = uint64_t{1} << 25;
+constexpr uint32_t One = 0x3f800000u;
+static_assert(std::bit_cast<uint32_t>(1.0f) == One);
+
+template <Wave W>
+[[gnu::always_inline]] inline void WaveLoop(float start, float end, const float* values, float* out,
+                                            size_t count) {
+    constexpr EasingUtility::Function Curve =
+        W == Wave::SinQuarter ? &E::EaseOutSine
+                              : (W == Wave::CosQuarter ? &E::EaseInSine : &E::EaseInOutSine);
+    constexpr size_t Chunk = 64;
+    float wave[Chunk];
+    uint8_t own[Chunk];  // 1: the curve's scalar call gives this value
+    const float c = end - start;
+    for (size_t base = 0; base < count; base += Chunk) {
+        const size_t n = count - base < Chunk ? count - base : Chunk;
+        const float* in = values + base;
+        for (size_t i = 0; i < n; ++i) {
+            const float v = in[i];
+            // The curve's own argument, the same float operation as in the curve.
+            const double x = W == Wave::CosHalf ? 3.1415927f * v : v * 1.5707964f;
+            const double y = SinNear(W == Wave::SinQuarter ? x : (HalfPiHigh - x) + HalfPiLow);
+            const uint64_t low = std::bit_cast<uint64_t>(y) & LowBits;
+            wave[i] = static_cast<float>(y);
+            // The values checked to the bit are +0 to 1: their bit patterns are 0 to that of 1 (-0,
+            // the negatives and not-a-number lie above).
+            own[i] =
+                (low - (Midpoint - NearMidpoint) < 2 * NearMidpoint) | (std::bit_cast<uint32_t>(v) > One);
+        }
+        float* o = out + base;
+        // The curves' own expressions, on the wave's value.
+        uint64_t left = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if constexpr (W == Wave::SinQuarter)
+                o[i] = start + c * wave[i];
+            else if constexpr (W == Wave::CosQuarter)
+                o[i] = start + c - c * wave[i];
+            else
+                o[i] = start - c * 0.5f * (wave[i] - 1.0f);
+            left |= uint64_t{own[i]} << i;
+        }
+        // The values left to the curve, one branch each.
+        for (; left; left &= left - 1) {
+            const int i = std::countr_zero(left);
+            o[i] = Curve(start, end, in[i]);
+        }
+    }
+}
+
+template <>
+void Loop<&E::EaseOutSine>(float start, float end, const float* values, float* out, size_t count) {
+    WaveLoop<Wave::SinQuarter>(start, end, values, out, count);
+}
+template <>
+void Loop<&E::EaseInSine>(float start, float end, const float* values, float* out, size_t count) {
+    WaveLoop<Wave::CosQuarter>(start, end, values, out, count);
+}
+template <>
+void Loop<&E::EaseInOutSine>(float start, float end, const float* values, float* out, size_t count) {
+    WaveLoop<Wave::CosHalf>(start, end, values, out, count);
+}
+#if defined(ORLEMBY_EASING_AVX2)
+// Four doubles at a time.
+template <>
+[[gnu::target("avx2")]] void LoopAvx2<&E::EaseOutSine>(float start, float end, const float* values,
+                                                       float* out, size_t count) {
+    WaveLoop<Wave::SinQuarter>(start, end, values, out, count);
+}
+template <>
+[[gnu::target("avx2")]] void LoopAvx2<&E::EaseInSine>(float start, float end, const float* values, float* out,
+                                                      size_t count) {
+    WaveLoop<Wave::CosQuarter>(start, end, values, out, count);
+}
+template <>
+[[gnu::target("avx2")]] void LoopAvx2<&E::EaseInOutSine>(float start, float end, const float* values,
+                                                         float* out, size_t count) {
+    WaveLoop<Wave::CosHalf>(start, end, values, out, count);
+}
+#endif
+
 using Batch = void (*)(float, float, const float*, float*, size_t);
 
 #define ORLEMBY_EASING_BATCHES(LOOP)                                                         \

@@ -163,6 +163,35 @@ TEST(EasingUtility, GetIndexesTheTableAndRejectsUnknownCurves) {
     EXPECT_THROW(EasingUtility::Evaluate01(EaseAt(32), 0.5f), std::out_of_range);
 }
 
+// The sine curves' batch works their waves out in its own arithmetic and leaves the values the
+// library may round the other way to the library: on a dense grid of 0..1 (where the library's
+// sinf and cosf round some 13,700 values per curve away from the nearest float), each value is
+// still the curve's own, to the bit, on both paths. (Every float in 0..1 is checked by
+// app/tools/EasingSineCheck.cpp, run by hand.)
+TEST(EasingUtility, SineBatchGivesTheLibrarysValuesOnADenseGrid) {
+    constexpr int Steps = 1 << 20;
+    std::vector<float> values(Steps + 1);
+    for (int i = 0; i <= Steps; ++i) values[i] = static_cast<float>(i) / Steps;
+    std::vector<float> out(values.size());
+    for (const Ease ease : {Ease::EaseInSine, Ease::EaseOutSine, Ease::EaseInOutSine}) {
+        const EasingUtility::Function one = EasingUtility::Get(ease);
+        for (const bool portable : {false, true}) {
+            if (portable)
+                Orlemby::Utilities::EasingDetail::EvaluatePortable(ease, 0.0f, 1.0f, values, out);
+            else
+                EasingUtility::Evaluate(ease, 0.0f, 1.0f, values, out);
+            int differing = 0;
+            float first = 0.0f;
+            for (size_t i = 0; i < values.size(); ++i)
+                if (std::bit_cast<uint32_t>(out[i]) != std::bit_cast<uint32_t>(one(0.0f, 1.0f, values[i])) &&
+                    differing++ == 0)
+                    first = values[i];
+            EXPECT_EQ(differing, 0) << "curve " << static_cast<int>(ease) << (portable ? " (portable)" : "")
+                                    << ", the first at " << first;
+        }
+    }
+}
+
 // The batch call is built to vectorise; each value must be the curve's own one, to the bit, for
 // every curve and range, inside and outside 0..1, at the ends, the halves' edges, the bounce
 // arcs' edges, -0, infinities and not-a-number (some of which end up in the scalar tail).
