@@ -1,7 +1,9 @@
 // Get / Return churn of 4,096 items. The same work in every row: hand out 4,096 objects made
 // beforehand, write to each, take them all back; nothing is constructed or destroyed in the
 // timed loop.
-//   Pool/ours       ObjectPool: oldest returned first, double and foreign returns checked
+//   Pool/ours       ObjectPool making its items in its own slabs: oldest returned first,
+//                   double and foreign returns checked
+//   Pool/ours_factory  the same checks and order, items from a unique_ptr factory
 //   Pool/free_list  the floor: a plain free list of pointers, no checks, last returned first
 //   Pool/boost      Boost.Pool's free list over its own blocks
 //   Pool/new_delete the allocator, for scale (it also constructs and destroys)
@@ -46,15 +48,25 @@ void Churn(benchmark::State& state, GetF get, ReturnF give) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-void Ours(benchmark::State& state) {
-    Orlemby::Pools::ObjectPool<Item> pool([] { return std::make_unique<Item>(); }, false);
+void ChurnPool(benchmark::State& state, Orlemby::Pools::ObjectPool<Item>& pool) {
     std::vector<Item*> made(kItems);
     for (auto& item : made) item = pool.Get();
     pool.ReturnAllPooled();
     Churn(
         state, [&] { return pool.Get(); }, [&](Item* item) { pool.Return(item); });
 }
+
+void Ours(benchmark::State& state) {
+    Orlemby::Pools::ObjectPool<Item> pool([] { return Item{}; }, false);
+    ChurnPool(state, pool);
+}
 BENCHMARK(Ours)->Name("Pool/ours");
+
+void OursFactory(benchmark::State& state) {
+    Orlemby::Pools::ObjectPool<Item> pool([] { return std::make_unique<Item>(); }, false);
+    ChurnPool(state, pool);
+}
+BENCHMARK(OursFactory)->Name("Pool/ours_factory");
 
 void FreeList(benchmark::State& state) {
     std::vector<std::unique_ptr<Item>> made(kItems);

@@ -1,8 +1,9 @@
 #pragma once
 // Pools any object type with a caller-given factory. Waiting items are handed out oldest
-// returned first. Misuse never throws: null, repeated and foreign returns are logged as
-// warnings when displayWarnings is set, and handled the same either way. Nothing is ever
-// destroyed by the pool while it lives.
+// returned first, whoever made them. A factory that makes values lets the pool keep its items
+// in its own slabs, which makes Get and Return cheapest. Misuse never throws: null, repeated
+// and foreign returns are logged as warnings when displayWarnings is set, and handled the same
+// either way. Nothing is ever destroyed by the pool while it lives.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,8 @@ class ObjectPool : public IObjectPool<T> {
 public:
     // The pool owns what this factory makes, and frees it with the pool.
     using Factory = std::function<std::unique_ptr<T>()>;
+    // The pool makes each item from this value in its own storage, and destroys it with the pool.
+    using ValueFactory = std::function<T()>;
     // What this factory makes belongs to someone else (a scene, say).
     using BorrowingFactory = std::function<T*()>;
     // Tells whether a waiting item has gone away meanwhile; gone items are dropped, not handed out.
@@ -34,6 +37,11 @@ public:
           }),
           _displayWarnings(displayWarnings) {}
 
+    ObjectPool(ValueFactory factory, bool displayWarnings)
+        : _constructor([this, f = std::move(factory)]() -> T* { return f ? _slabs.Make(f) : nullptr; }),
+          _displayWarnings(displayWarnings),
+          _makesInPlace(true) {}
+
     ObjectPool(BorrowingFactory factory, bool displayWarnings, GoneTest isGone = {})
         : _constructor(std::move(factory)), _displayWarnings(displayWarnings), _isGone(std::move(isGone)) {}
 
@@ -42,13 +50,21 @@ public:
 
     Engine::Sink<T*> OnPooled() override { return _onPooled; }
     Engine::Sink<T*> OnReturned() override { return _onReturned; }
-    PoolItems<T> Pooled() const override { return PoolItems<T>(_items, Place::Pooled); }
-    PoolItems<T> Returned() const override { return PoolItems<T>(_items, Place::Returned); }
+    PoolItems<T> Pooled() const override { return PoolItems<T>(_items, _slabs, _poolable, Place::Pooled); }
+    PoolItems<T> Returned() const override {
+        return PoolItems<T>(_items, _slabs, _poolable, Place::Returned);
+    }
 
     // Throws std::runtime_error when the factory makes nothing; the factory's own errors pass through.
     T* Get() override {
         while (!_poolable.Empty()) {
             const Waiting next = _poolable.Pop();
+            if (next.slot == kInSlab) [[likely]] {
+                PoolSlabs<T>::HeaderOf(next.item) = Place::Pooled;
+                if (!_onPooled.Empty()) [[unlikely]]
+                    Raise(_onPooled, next.item);
+                return next.item;
+            }
             if (_isGone && _isGone(next.item)) [[unlikely]] {
                 _items.Forget(next.item);
                 continue;
@@ -66,6 +82,17 @@ public:
     void Return(T* item) override {
         if (!item) [[unlikely]] {
             Warn("Returning a null object.");
+            return;
+        }
+        if (Place* header = _slabs.Header(item)) [[likely]] {
+            if (*header == Place::Returned) [[unlikely]] {
+                Warn("Object already returned.");
+                return;
+            }
+            *header = Place::Returned;
+            _poolable.Push({item, kInSlab});
+            if (!_onReturned.Empty()) [[unlikely]]
+                Raise(_onReturned, item);
             return;
         }
         const auto [was, slot] = _items.TakeBack(item);
@@ -87,15 +114,13 @@ public:
     void ReturnAllPooled() override { this->Return(Pooled()); }
 
 protected:
-    // A waiting item with its ledger slot as it was when it came back, so handing it out
-    // again needs no look-up.
-    struct Waiting {
-        T* item;
-        size_t slot;
-    };
+    using Waiting = PoolWaiting<T>;
+    static constexpr size_t kInSlab = Waiting::kInSlab;
 
-    // Every item the pool knows, handed out (Pooled) or waiting (Returned); the waiting ones
-    // are also queued in the order of their return.
+    // Every item the pool knows, handed out (Pooled) or waiting (Returned): those it made itself
+    // in _slabs, the others in _items. The waiting ones of both are also queued in the order of
+    // their return.
+    PoolSlabs<T> _slabs;
     PoolLedger<T> _items;
     RingQueue<Waiting> _poolable;
 
@@ -104,7 +129,7 @@ private:
     [[gnu::noinline]] T* Make() {
         T* item = _constructor ? _constructor() : nullptr;
         if (!item) throw std::runtime_error("The pool's factory made no object.");
-        _items.Put(item, Place::Pooled);
+        if (!_makesInPlace) _items.Put(item, Place::Pooled);
         if (!_onPooled.Empty()) Raise(_onPooled, item);
         return item;
     }
@@ -120,6 +145,7 @@ private:
     std::vector<std::unique_ptr<T>> _owned;
     BorrowingFactory _constructor;
     bool _displayWarnings;
+    bool _makesInPlace = false;
     GoneTest _isGone;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
-// Bookkeeping of a pool: every item the pool knows, by address, marked handed out or waiting,
-// in one open-addressing table (linear probing, backward-shift deletion), so a Get or a Return
-// costs one probe and never allocates once the table has grown. PoolItems<T> is a read-only
-// live view of the items in one of the two places; its iteration order follows no rule, and
-// changing the pool while iterating a view is not allowed (Return(view) takes a snapshot).
+// Bookkeeping of a pool: every item the pool knows by address only (made by a caller-given
+// factory, or foreign), marked handed out or waiting, in one open-addressing table (linear
+// probing, backward-shift deletion), so a Get or a Return costs one probe and never allocates
+// once the table has grown. Items a pool makes in its own slabs keep their mark beside them
+// instead (PoolSlabs.h). PoolItems<T> is a read-only live view of the items in one of the two
+// places, both kinds; its iteration order follows no rule, and changing the pool while
+// iterating a view is not allowed (Return(view) takes a snapshot).
 
 #include <algorithm>
 #include <bit>
@@ -11,24 +13,39 @@
 #include <cstdint>
 #include <vector>
 
-namespace Orlemby::Pools {
+#include "toolkit/pools/PoolSlabs.h"
 
-enum class Place : uint8_t { None, Pooled, Returned };
+namespace Orlemby::Pools {
 
 template <class T>
 class PoolLedger;
+template <class T>
+class RingQueue;
+
+// A waiting item as a pool queues it: with its ledger slot as it was when it came back, so
+// handing it out again needs no look-up, or kInSlab for an item of the pool's own slabs.
+template <class T>
+struct PoolWaiting {
+    static constexpr size_t kInSlab = SIZE_MAX;
+    T* item;
+    size_t slot;
+};
 
 template <class T>
 class PoolItems {
 public:
+    // The slabs' items first, slab by slab, then the ledger's.
     class Iterator {
     public:
         using value_type = T*;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
-        T* operator*() const { return _at->item; }
+        T* operator*() const { return _cell ? PoolSlabs<T>::ItemOf(_cell) : _at->item; }
         Iterator& operator++() {
-            ++_at;
+            if (_cell)
+                ++_cell;
+            else
+                ++_at;
             Skip();
             return *this;
         }
@@ -37,33 +54,82 @@ public:
             ++*this;
             return old;
         }
-        bool operator==(const Iterator& o) const { return _at == o._at; }
+        bool operator==(const Iterator& o) const { return _cell == o._cell && _at == o._at; }
 
     private:
         friend class PoolItems;
         using Slot = typename PoolLedger<T>::Slot;
-        Iterator(const Slot* at, const Slot* end, Place place) : _at(at), _end(end), _place(place) { Skip(); }
+        using Cell = typename PoolSlabs<T>::Cell;
+        Iterator(const PoolSlabs<T>* slabs, const Slot* at, const Slot* end, Place place)
+            : _slabs(slabs), _at(at), _end(end), _place(place) {
+            if (_slabs && !_slabs->_slabs.empty()) EnterSlab(0);
+            Skip();
+        }
+        void EnterSlab(size_t slab) {
+            _slab = slab;
+            const auto& s = _slabs->_slabs[slab];
+            _cell = s.cells.get();
+            _cellEnd = _cell + s.made;
+        }
         void Skip() {
+            while (_cell) {
+                if (_cell == _cellEnd) {
+                    if (_slab + 1 < _slabs->_slabs.size())
+                        EnterSlab(_slab + 1);
+                    else
+                        _cell = nullptr;
+                } else if (_cell->place == _place) {
+                    return;
+                } else {
+                    ++_cell;
+                }
+            }
             while (_at != _end && (!_at->item || _at->place != _place)) ++_at;
         }
+        const PoolSlabs<T>* _slabs = nullptr;
+        size_t _slab = 0;
+        const Cell* _cell = nullptr;
+        const Cell* _cellEnd = nullptr;
         const Slot* _at = nullptr;
         const Slot* _end = nullptr;
         Place _place = Place::None;
     };
 
     PoolItems(const PoolLedger<T>& ledger, Place place) : _ledger(&ledger), _place(place) {}
+    // A pool's view: its slabs' items and its ledger's, counted with its queue of waiting ones.
+    PoolItems(const PoolLedger<T>& ledger, const PoolSlabs<T>& slabs,
+              const RingQueue<PoolWaiting<T>>& waiting, Place place)
+        : _ledger(&ledger), _slabs(&slabs), _waiting(&waiting), _place(place) {}
 
     Iterator begin() const {
         const auto& s = _ledger->_slots;
-        return Iterator(s.data(), s.data() + s.size(), _place);
+        return Iterator(_slabs, s.data(), s.data() + s.size(), _place);
     }
     Iterator end() const {
         const auto& s = _ledger->_slots;
-        return Iterator(s.data() + s.size(), s.data() + s.size(), _place);
+        return Iterator(nullptr, s.data() + s.size(), s.data() + s.size(), _place);
     }
-    int Count() const { return _ledger->CountOf(_place); }
+    int Count() const {
+        const int listed = _ledger->CountOf(_place);
+        if (!_slabs) return listed;
+        // Every waiting item is queued once, so the slabs' waiting ones are the rest of the queue.
+        const auto waitingInSlabs = static_cast<int>(_waiting->Size()) - _ledger->CountOf(Place::Returned);
+        switch (_place) {
+            case Place::Pooled:
+                return listed + static_cast<int>(_slabs->Made()) - waitingInSlabs;
+            case Place::Returned:
+                return listed + waitingInSlabs;
+            default:
+                return 0;
+        }
+    }
     bool Empty() const { return Count() == 0; }
-    bool Contains(const T* item) const { return item && _ledger->Find(item) == _place; }
+    bool Contains(const T* item) const {
+        if (!item) return false;
+        if (_slabs)
+            if (const Place* header = _slabs->Header(item)) return *header == _place;
+        return _ledger->Find(item) == _place;
+    }
     std::vector<T*> ToVector() const {
         std::vector<T*> out;
         out.reserve(static_cast<size_t>(Count()));
@@ -73,6 +139,8 @@ public:
 
 private:
     const PoolLedger<T>* _ledger;
+    const PoolSlabs<T>* _slabs = nullptr;
+    const RingQueue<PoolWaiting<T>>* _waiting = nullptr;
     Place _place;
 };
 
@@ -221,35 +289,36 @@ private:
     int _bits = 0;
 };
 
-// First-in-first-out queue on a ring buffer that only ever grows.
+// First-in-first-out queue on a ring buffer that only ever grows. Pop moves only the head and
+// Push only the tail (both count up and wrap by the mask), so each touches one counter.
 template <class T>
 class RingQueue {
 public:
-    bool Empty() const { return _size == 0; }
-    size_t Size() const { return _size; }
+    bool Empty() const { return _head == _tail; }
+    size_t Size() const { return _tail - _head; }
     void Push(T value) {
-        if (_size == _buffer.size()) Grow();
-        _buffer[(_head + _size) & _mask] = value;
-        ++_size;
+        if (_tail - _head == _buffer.size()) [[unlikely]]
+            Grow();
+        _data[_tail & _mask] = value;
+        ++_tail;
     }
-    T Pop() {
-        T value = _buffer[_head];
-        _head = (_head + 1) & _mask;
-        --_size;
-        return value;
-    }
+    T Pop() { return _data[_head++ & _mask]; }
 
 private:
     [[gnu::noinline]] void Grow() {
         std::vector<T> next(_buffer.empty() ? 16 : _buffer.size() * 2);
-        for (size_t i = 0; i < _size; ++i) next[i] = _buffer[(_head + i) & _mask];
+        const size_t size = Size();
+        for (size_t i = 0; i < size; ++i) next[i] = _data[(_head + i) & _mask];
         _buffer = std::move(next);
+        _data = _buffer.data();
         _head = 0;
+        _tail = size;
         _mask = _buffer.size() - 1;
     }
     std::vector<T> _buffer;
+    T* _data = nullptr;
     size_t _head = 0;
-    size_t _size = 0;
+    size_t _tail = 0;
     size_t _mask = 0;
 };
 

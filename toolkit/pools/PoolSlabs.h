@@ -1,0 +1,133 @@
+#pragma once
+// Storage of a pool that makes its own items: slabs of cells that never move, each cell an item
+// followed by a one-byte header telling where the item is (handed out or waiting). Whether a
+// pointer is one of these items is decided by address alone, against the slab that answered
+// last and then the others, so a foreign pointer is never read through, and a pointer into a
+// slab that is not the start of a made item (inside one, or misaligned) is foreign.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace Orlemby::Pools {
+
+// Where a pool holds an item: handed out (Pooled) or waiting (Returned).
+enum class Place : uint8_t { None, Pooled, Returned };
+
+template <class T>
+class PoolItems;
+
+template <class T>
+class PoolSlabs {
+public:
+    PoolSlabs() = default;
+    PoolSlabs(const PoolSlabs&) = delete;
+    PoolSlabs& operator=(const PoolSlabs&) = delete;
+    // The items go with the pool, oldest first.
+    ~PoolSlabs() {
+        for (Slab& slab : _slabs)
+            for (size_t i = 0; i < slab.made; ++i) std::destroy_at(ItemOf(&slab.cells[i]));
+    }
+
+    // The header of p when p is an item made here; null otherwise.
+    Place* Header(const T* p) const {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - _hitBase;
+        if (offset < _hitBytes) [[likely]]
+            return offset % sizeof(Cell) == 0 ? &CellAt(_hitBase + offset)->place : nullptr;
+        if (_slabs.empty()) return nullptr;
+        return Search(reinterpret_cast<uintptr_t>(p));
+    }
+
+    // The header of an item known to be made here.
+    static Place& HeaderOf(T* item) {
+        return std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(item)))->place;
+    }
+
+    // Makes an item from factory() in the next free cell, handed out. When the factory or T's
+    // constructor throws, nothing is counted and the cell stays free for the next one.
+    template <class Factory>
+    T* Make(Factory& factory) {
+        if (_slabs.empty() || _slabs.back().made == _slabs.back().capacity) AddSlab();
+        Slab& slab = _slabs.back();
+        Cell* cell = &slab.cells[slab.made];
+        T* item = ::new (static_cast<void*>(cell->item)) T(factory());
+        cell->place = Place::Pooled;
+        ++slab.made;
+        ++_made;
+        HitLast();
+        return item;
+    }
+
+    // How many items were made here; how many of them wait the pool counts itself.
+    size_t Made() const { return _made; }
+    size_t SlabCount() const { return _slabs.size(); }
+
+private:
+    friend class PoolItems<T>;
+
+    struct Cell {
+        alignas(T) std::byte item[sizeof(T)];
+        Place place;
+    };
+    struct Slab {
+        std::unique_ptr<Cell[]> cells;
+        size_t capacity = 0;
+        size_t made = 0;
+        uintptr_t Base() const { return reinterpret_cast<uintptr_t>(cells.get()); }
+    };
+
+    // Slabs double from kFirstCells up to about kMaxSlabBytes each (at least one cell).
+    static constexpr size_t kFirstCells = 32;
+    static constexpr size_t kMaxSlabBytes = size_t{256} << 10;
+
+    static T* ItemOf(Cell* cell) { return std::launder(reinterpret_cast<T*>(cell->item)); }
+    static T* ItemOf(const Cell* cell) { return ItemOf(const_cast<Cell*>(cell)); }
+    static Cell* CellAt(uintptr_t address) { return std::launder(reinterpret_cast<Cell*>(address)); }
+
+    [[gnu::noinline]] Place* Search(uintptr_t p) const {
+        // The last slab whose base is at or below p is the only one that may hold it.
+        auto it = std::upper_bound(_byAddress.begin(), _byAddress.end(), p,
+                                   [this](uintptr_t q, size_t slab) { return q < _slabs[slab].Base(); });
+        if (it == _byAddress.begin()) return nullptr;
+        const Slab& slab = _slabs[*(it - 1)];
+        const uintptr_t offset = p - slab.Base();
+        if (offset >= slab.made * sizeof(Cell)) return nullptr;
+        _hitBase = slab.Base();
+        _hitBytes = slab.made * sizeof(Cell);
+        return offset % sizeof(Cell) == 0 ? &CellAt(p)->place : nullptr;
+    }
+
+    [[gnu::noinline]] void AddSlab() {
+        const size_t most = std::max<size_t>(1, kMaxSlabBytes / sizeof(Cell));
+        const size_t capacity =
+            _slabs.empty() ? std::min(kFirstCells, most) : std::min(_slabs.back().capacity * 2, most);
+        // Room in both lists first, so that nothing is left half-added when an allocation fails.
+        _slabs.reserve(_slabs.size() + 1);
+        _byAddress.reserve(_byAddress.size() + 1);
+        Slab slab;
+        slab.cells.reset(new Cell[capacity]);
+        slab.capacity = capacity;
+        const uintptr_t base = slab.Base();
+        _slabs.push_back(std::move(slab));
+        const auto at = std::upper_bound(_byAddress.begin(), _byAddress.end(), base,
+                                         [this](uintptr_t q, size_t s) { return q < _slabs[s].Base(); });
+        _byAddress.insert(at, _slabs.size() - 1);
+    }
+
+    void HitLast() {
+        _hitBase = _slabs.back().Base();
+        _hitBytes = _slabs.back().made * sizeof(Cell);
+    }
+
+    std::vector<Slab> _slabs;        // in the order they were made
+    std::vector<size_t> _byAddress;  // indices into _slabs, by base address
+    size_t _made = 0;
+    // The made part of the slab that answered last; empty until the first item.
+    mutable uintptr_t _hitBase = 0;
+    mutable uintptr_t _hitBytes = 0;
+};
+
+}  // namespace Orlemby::Pools
