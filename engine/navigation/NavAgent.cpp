@@ -43,6 +43,7 @@ bool NavAgent::SetDestination(Vector3 target) {
         return false;
     }
     ++_world->_destinationRequests;
+    _world->Record({.kind = NavQuery::Kind::Destination, .agent = _crowdIndex, .a = target});
     Vector3 nearest;
     const unsigned int ref = _world->NearestPoly(target, Vector3{50, 50, 50}, -1, &nearest);
     if (!ref) return false;
@@ -54,7 +55,10 @@ bool NavAgent::SetDestination(Vector3 target) {
 
 void NavAgent::ResetPath() {
     _hasTarget = false;
-    if (_world && _crowdIndex >= 0) _world->Crowd()->resetMoveTarget(_crowdIndex);
+    if (_world && _crowdIndex >= 0) {
+        _world->Crowd()->resetMoveTarget(_crowdIndex);
+        _world->Record({.kind = NavQuery::Kind::Stop, .agent = _crowdIndex});
+    }
 }
 
 bool NavAgent::Warp(Vector3 position) {

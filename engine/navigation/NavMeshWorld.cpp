@@ -151,6 +151,7 @@ bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
     if (!_query || !(maxDistance >= 0)) return false;
     Vector3 nearest;
     const float reach = std::min(maxDistance, 1e4f);
+    Record({.kind = NavQuery::Kind::Nearest, .areaMask = areaMask, .a = position, .extents = Vector3{reach}});
     if (!NearestPoly(position, Vector3{reach, reach, reach}, areaMask, &nearest)) return false;
     const float d = Math::Distance(position, nearest);
     if (d > maxDistance) return false;
@@ -163,6 +164,7 @@ bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
 
 bool NavMeshWorld::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const {
     hit = {};
+    Record({.kind = NavQuery::Kind::Raycast, .areaMask = areaMask, .a = from, .b = to});
     Vector3 start;
     const dtPolyRef startRef = NearestPoly(from, kQueryExtents, areaMask, &start);
     if (!startRef) {
@@ -208,6 +210,7 @@ bool NavMeshWorld::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMa
 
 bool NavMeshWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
+    Record({.kind = NavQuery::Kind::Path, .areaMask = areaMask, .a = from, .b = to});
     Vector3 start, end;
     const dtPolyRef startRef = NearestPoly(from, kQueryExtents, areaMask, &start);
     const dtPolyRef endRef = NearestPoly(to, kQueryExtents, areaMask, &end);
@@ -318,15 +321,21 @@ void NavMeshWorld::AgentsStep(float dt) {
         const dtCrowdAgentParams p = ParamsOf(*a);
         const dtCrowdAgentParams& q = _crowd->getAgent(a->_crowdIndex)->params;
         if (p.maxSpeed != q.maxSpeed || p.maxAcceleration != q.maxAcceleration || p.radius != q.radius ||
-            p.height != q.height)
+            p.height != q.height) {
             _crowd->updateAgentParameters(a->_crowdIndex, &p);
+            Record({.kind = NavQuery::Kind::Pace,
+                    .agent = a->_crowdIndex,
+                    .a = {p.maxSpeed, p.maxAcceleration, 0}});
+        }
     }
     if (dt > 0) _crowd->update(dt, nullptr);
     for (NavAgent* a : _agents) {
         if (a->_crowdIndex < 0) continue;
         const dtCrowdAgent* ca = _crowd->getAgent(a->_crowdIndex);
-        if (a->_hasTarget && a->_stoppingDistance > 0 && a->RemainingDistance() <= a->_stoppingDistance)
+        if (a->_hasTarget && a->_stoppingDistance > 0 && a->RemainingDistance() <= a->_stoppingDistance) {
             _crowd->resetMoveTarget(a->_crowdIndex);
+            Record({.kind = NavQuery::Kind::Stop, .agent = a->_crowdIndex});
+        }
         Transform& t = a->GetTransform();
         const Vector3 position{ca->npos[0], ca->npos[1] + a->_baseOffset, ca->npos[2]};
         const Vector3 flat{ca->vel[0], 0, ca->vel[2]};

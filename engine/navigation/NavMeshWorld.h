@@ -20,6 +20,23 @@ namespace Engine {
 class NavAgent;
 class NavMeshSurface;
 
+// One navigation question or crowd order as the scene asked it, for a benchmark to put the same
+// questions to bare Detour (see NavMeshWorld::SetQueryLog).
+struct NavQuery {
+    enum class Kind : uint8_t {
+        Nearest,      // SamplePosition: a at most extents.x away
+        Raycast,      // from a to b
+        Path,         // from a to b
+        Destination,  // agent to walk to a
+        Stop,         // agent to stop where it is
+        Pace,         // agent's top speed a.x and acceleration a.y
+    };
+    Kind kind = Kind::Nearest;
+    int agent = -1;  // the crowd's index of the agent, for the orders
+    int areaMask = 0;
+    Vector3 a{0}, b{0}, extents{0};
+};
+
 class NavMeshWorld final : public SceneSystem {
 public:
     explicit NavMeshWorld(Scene& scene);
@@ -50,6 +67,9 @@ public:
     dtCrowd* Crowd() const { return _crowd.get(); }
     // Destinations agents asked for in this scene (each one a nearest-polygon search).
     uint64_t DestinationRequests() const { return _destinationRequests; }
+    // Appends every question and crowd order of the scene's code to the log, from now on (null
+    // stops). The log must outlive the recording.
+    void SetQueryLog(std::vector<NavQuery>* log) { _log = log; }
     // The nearest polygon and point near a position (0 when there is none).
     unsigned int NearestPoly(Vector3 position, Vector3 halfExtents, int areaMask, Vector3* nearest) const;
 
@@ -69,6 +89,10 @@ private:
     void MakeCrowd(int capacity, float maxRadius);
     void Leave(NavAgent& agent);
     const dtQueryFilter& Filter(int areaMask) const;
+    void Record(const NavQuery& query) const {
+        if (_log) [[unlikely]]
+            _log->push_back(query);
+    }
 
     Scene& _scene;
     std::unique_ptr<dtNavMesh, FreeMesh> _mesh;
@@ -79,7 +103,7 @@ private:
     std::vector<NavAgent*> _agents;
     int _crowdCapacity = 0;
     float _crowdRadius = 0;
-    float _climb = 0;
+    float _climb = 0;  // the highest walkable climb of the mesh's tiles
     // The last nearest-polygon answer, for the same question asked again (the mesh is fixed).
     struct NearestAnswer {
         bool valid = false;
@@ -89,7 +113,8 @@ private:
         Vector3 at{0};
     };
     mutable NearestAnswer _lastNearest;
-    uint64_t _destinationRequests = 0;  // the highest walkable climb of the mesh's tiles
+    uint64_t _destinationRequests = 0;
+    std::vector<NavQuery>* _log = nullptr;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -284,4 +285,43 @@ TEST_F(NavigationTest, SameContentReusesItsBakeAndAnEditBakesAnew) {
         for (const auto& earlier : seen) EXPECT_NE(bytes, earlier);
         seen.push_back(bytes);
     }
+}
+
+// The navigation log holds the scene's questions and crowd orders as they were asked, in order,
+// for a benchmark to put them to bare Detour; nothing is logged once it is taken off.
+TEST_F(NavigationTest, QueryLogHoldsEveryQuestionAndOrderInTheirOrder) {
+    SceneObject& o = Create("Agent");
+    o.GetTransform().SetPosition({-6, 0, 0});
+    auto& agent = o.AddComponent<NavAgent>();
+    agent.SetSpeed(3);
+    Step();
+    std::vector<NavQuery> log;
+    Nav().SetQueryLog(&log);
+    NavMeshHit hit;
+    NavMeshPath path;
+    NavMesh::SamplePosition({0, 0, 7}, hit, 1.5f);
+    NavMesh::Raycast({-6, 0, 0}, {6, 0, 0}, hit);
+    NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path);
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    agent.SetSpeed(5);
+    Step();  // the crowd takes the new pace
+    agent.ResetPath();
+    Nav().SetQueryLog(nullptr);
+    NavMesh::SamplePosition({0, 0, 7}, hit, 1.5f);
+
+    using Kind = NavQuery::Kind;
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].kind, Kind::Nearest);
+    EXPECT_EQ(log[0].a, Vector3(0, 0, 7));
+    EXPECT_EQ(log[0].extents, Vector3(1.5f));
+    EXPECT_EQ(log[1].kind, Kind::Raycast);
+    EXPECT_EQ(log[1].b, Vector3(6, 0, 0));
+    EXPECT_EQ(log[2].kind, Kind::Path);
+    EXPECT_EQ(log[3].kind, Kind::Destination);
+    EXPECT_EQ(log[3].a, Vector3(6, 0, 0));
+    EXPECT_GE(log[3].agent, 0);
+    EXPECT_EQ(log[4].kind, Kind::Pace);
+    EXPECT_EQ(log[4].a.x, 5);
+    EXPECT_EQ(log[5].kind, Kind::Stop);
+    for (int i = 4; i < 6; ++i) EXPECT_EQ(log[i].agent, log[3].agent);
 }
