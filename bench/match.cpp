@@ -5,10 +5,10 @@
 // RawMatch: the floor of that match: the scene's own Bullet bodies (ground, walls, crates, the
 // characters, the bots' kinematic triggers) copied into a bare Bullet world, and its agents into
 // a bare dtCrowd on the same baked mesh; then as many frames as the match had, with the same
-// fixed steps, the same number of destinations per frame as the match's AIs asked for (each a
-// nearest-polygon search and a move request a few metres away, so that every agent keeps
-// walking the whole match),
-// the kinematic bodies following their agents, and a crowd update per frame.
+// fixed steps, the kinematic bodies following their agents, and a crowd update per frame. The
+// navigation is the match's own: the match is played once untimed with the scene's navigation
+// log on, and each raw frame puts that frame's questions (nearest points, ray casts, paths) and
+// crowd orders (destinations, stops, speed changes) to bare Detour, in the same order.
 // GameSceneFrame / RawFrame: the same pair for one frame mid-match, once the seeker is seeking.
 //
 // Goals: `ratio match/raw` and `ratio frame/raw`, both <= 1.5.
@@ -18,9 +18,12 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/App.h"
@@ -103,34 +106,55 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What the match did, played once untimed: its frames and how many destinations its AIs asked for.
-struct MatchShape {
-    int frames = 0;
-    double requestsPerFrame = 0;
+// The navigation of frames played untimed: every question and crowd order of the scene's code,
+// frame by frame.
+struct NavRecording {
+    std::vector<Engine::NavQuery> queries;
+    std::vector<size_t> frameStarts;  // where each frame's queries begin, and one past the last
+
+    int Frames() const { return static_cast<int>(frameStarts.size()) - 1; }
+    std::span<const Engine::NavQuery> Frame(int f) const {
+        return {queries.data() + frameStarts[f], queries.data() + frameStarts[f + 1]};
+    }
+    double PerFrame(Engine::NavQuery::Kind kind) const {
+        const auto n =
+            std::count_if(queries.begin(), queries.end(), [&](const auto& q) { return q.kind == kind; });
+        return static_cast<double>(n) / Frames();
+    }
 };
 
-const MatchShape& Shape() {
-    static const MatchShape shape = [] {
+// Plays up to `frames` frames (or to the match's end) with the navigation log on.
+NavRecording Record(Engine::Runtime& runtime, int frames) {
+    NavRecording r;
+    auto& nav = runtime.ActiveScene().System<Engine::NavMeshWorld>();
+    nav.SetQueryLog(&r.queries);
+    for (int f = 0; f < frames && !runtime.QuitRequested(); ++f) {
+        r.frameStarts.push_back(r.queries.size());
+        runtime.Tick(kFrame);
+    }
+    r.frameStarts.push_back(r.queries.size());
+    // The scene is still loaded after the last frame.
+    nav.SetQueryLog(nullptr);
+    return r;
+}
+
+// The whole match, played once untimed.
+const NavRecording& Match() {
+    static const NavRecording match = [] {
         auto runtime = LoadMatch();
-        MatchShape s;
-        while (!runtime->QuitRequested() && s.frames < kMaxFrames) {
-            runtime->Tick(kFrame);
-            ++s.frames;
-        }
-        // The scene is still loaded after the last frame.
-        const auto requests = runtime->ActiveScene().System<Engine::NavMeshWorld>().DestinationRequests();
-        s.requestsPerFrame = static_cast<double>(requests) / s.frames;
+        NavRecording r = Record(*runtime, kMaxFrames);
         runtime->Quit();
-        return s;
+        return r;
     }();
-    return shape;
+    return match;
 }
 
 // The scene's bodies in a bare Bullet world and its agents in a bare dtCrowd on its mesh, driven
 // the way the match drives them. The runtime must outlive it (shapes and mesh are shared).
 class RawScene {
 public:
-    RawScene(Engine::Runtime& runtime, double requestsPerFrame) : _requestsPerFrame(requestsPerFrame) {
+    RawScene(Engine::Runtime& runtime, const NavRecording& recording, int firstFrame)
+        : _recording(recording), _frame(firstFrame) {
         Engine::Scene& scene = runtime.ActiveScene();
         btDiscreteDynamicsWorld& live = scene.System<Engine::PhysicsWorld>().BulletWorld();
         _world.setGravity(live.getGravity());
@@ -143,49 +167,120 @@ public:
         _crowd->init(crowd.getAgentCount(), 2.0f, nav.DetourMesh());
         dtObstacleAvoidanceParams avoid = *crowd.getObstacleAvoidanceParams(0);
         _crowd->setObstacleAvoidanceParams(0, &avoid);
+        _agents.assign(crowd.getAgentCount(), -1);
         for (int i = 0; i < crowd.getAgentCount(); ++i) {
             const dtCrowdAgent* a = crowd.getAgent(i);
             if (!a->active) continue;
-            _agents.push_back(_crowd->addAgent(a->npos, &a->params));
+            const int raw = _agents[i] = _crowd->addAgent(a->npos, &a->params);
+            if (raw >= 0 && a->targetRef && a->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                a->targetState != DT_CROWDAGENT_TARGET_FAILED)
+                _crowd->requestMoveTarget(raw, a->targetRef, a->targetPos);
+            if (raw >= 0) ++_joined;
         }
         _query = nav.Query();
+        const dtNavMesh& mesh = *nav.DetourMesh();
+        for (int i = 0; i < mesh.getMaxTiles(); ++i)
+            if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+                _climb = std::max(_climb, tile->header->walkableClimb);
     }
 
-    bool Valid() const { return !_agents.empty() && _query; }
+    bool Valid() const { return _joined > 0 && _query; }
 
-    void Frame() {
+    // The next recorded frame.
+    [[gnu::noinline]] void Frame() {
         _accumulated += kFrame;
         while (_accumulated >= kFixedStep) {
             _accumulated -= kFixedStep;
             // The bots' kinematic bodies follow their agents.
             for (size_t k = 0; k < _kinematic.size(); ++k) {
-                const dtCrowdAgent* a = _crowd->getAgent(_agents[k % _agents.size()]);
+                const dtCrowdAgent* a = _crowd->getAgent(static_cast<int>(k % _joined));
                 btTransform t = _kinematic[k]->getWorldTransform();
                 t.setOrigin({a->npos[0], a->npos[1], a->npos[2]});
                 _kinematic[k]->setWorldTransform(t);
             }
             _world.stepSimulation(kFixedStep, 0, kFixedStep);
         }
-        _owed += _requestsPerFrame;
-        static const float extents[3] = {2, 4, 2};
-        dtQueryFilter filter;
-        for (; _owed >= 1; _owed -= 1) {
-            // Like the AIs' chases and escapes, a point a few metres from the agent, turning
-            // round it from one request to the next, so that it keeps walking.
-            const int agent = _agents[_nextAgent++ % _agents.size()];
-            const dtCrowdAgent* a = _crowd->getAgent(agent);
-            const float angle = 2.4f * static_cast<float>(_nextTarget++);
-            const float target[3] = {a->npos[0] + 5 * std::cos(angle), a->npos[1],
-                                     a->npos[2] + 5 * std::sin(angle)};
-            dtPolyRef ref = 0;
-            float at[3];
-            _query->findNearestPoly(target, extents, &filter, &ref, at);
-            if (ref) _crowd->requestMoveTarget(agent, ref, at);
-        }
+        if (_frame < _recording.Frames())
+            for (const Engine::NavQuery& q : _recording.Frame(_frame)) Ask(q);
+        ++_frame;
         _crowd->update(kFrame, nullptr);
     }
 
 private:
+    // The nearest polygon within a box, looked for in the query box first when the box is wider
+    // (a wide box scans every polygon it covers), as any careful caller of Detour would.
+    void Nearest(const float* point, const float* extents, dtPolyRef* ref, float* at) {
+        const float near[3] = {std::min(extents[0], kExtents[0]), std::min(extents[1], kExtents[1]),
+                               std::min(extents[2], kExtents[2])};
+        if (near[0] != extents[0] || near[1] != extents[1] || near[2] != extents[2]) {
+            const float bound = std::min({near[0], near[2], std::max(0.0f, near[1] - _climb), near[1]});
+            _query->findNearestPoly(point, near, &_filter, ref, at);
+            const float d[3] = {at[0] - point[0], at[1] - point[1], at[2] - point[2]};
+            if (*ref && d[0] * d[0] + d[1] * d[1] + d[2] * d[2] <= bound * bound) return;
+        }
+        _query->findNearestPoly(point, extents, &_filter, ref, at);
+    }
+
+    // One recorded question or order, put to Detour as plainly as it can be asked.
+    void Ask(const Engine::NavQuery& q) {
+        static const float kDestinationExtents[3] = {50, 50, 50};
+        dtPolyRef ref = 0, end = 0;
+        float at[3], to[3];
+        using Kind = Engine::NavQuery::Kind;
+        switch (q.kind) {
+            case Kind::Nearest:
+                Nearest(&q.a.x, &q.extents.x, &ref, at);
+                break;
+            case Kind::Raycast: {
+                Nearest(&q.a.x, kExtents, &ref, at);
+                if (!ref) break;
+                float t = 0, normal[3];
+                int count = 0;
+                _query->raycast(ref, at, &q.b.x, &_filter, &t, normal, _polys, &count, kMaxPolys);
+                if (t != FLT_MAX && count > 0) {
+                    float hit[3] = {at[0] + (q.b.x - at[0]) * t, 0, at[2] + (q.b.z - at[2]) * t};
+                    _query->getPolyHeight(_polys[count - 1], hit, &hit[1]);
+                }
+                break;
+            }
+            case Kind::Path: {
+                Nearest(&q.a.x, kExtents, &ref, at);
+                Nearest(&q.b.x, kExtents, &end, to);
+                if (!ref || !end) break;
+                int count = 0;
+                _query->findPath(ref, end, at, to, &_filter, _polys, &count, kMaxPolys);
+                if (count == 0) break;
+                if (_polys[count - 1] != end) _query->closestPointOnPoly(_polys[count - 1], to, to, nullptr);
+                int corners = 0;
+                _query->findStraightPath(at, to, _polys, count, _corners, nullptr, nullptr, &corners,
+                                         kMaxPolys);
+                break;
+            }
+            case Kind::Destination:
+                if (const int agent = Agent(q.agent); agent >= 0) {
+                    Nearest(&q.a.x, kDestinationExtents, &ref, at);
+                    if (ref) _crowd->requestMoveTarget(agent, ref, at);
+                }
+                break;
+            case Kind::Stop:
+                if (const int agent = Agent(q.agent); agent >= 0) _crowd->resetMoveTarget(agent);
+                break;
+            case Kind::Pace:
+                if (const int agent = Agent(q.agent); agent >= 0) {
+                    dtCrowdAgentParams params = _crowd->getAgent(agent)->params;
+                    params.maxSpeed = q.a.x;
+                    params.maxAcceleration = q.a.y;
+                    _crowd->updateAgentParameters(agent, &params);
+                }
+                break;
+        }
+    }
+
+    // The raw crowd's agent for the game crowd's index (-1 for one that joined later).
+    int Agent(int gameIndex) const {
+        return gameIndex >= 0 && gameIndex < static_cast<int>(_agents.size()) ? _agents[gameIndex] : -1;
+    }
+
     struct FreeCrowd {
         void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
     };
@@ -230,14 +325,19 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<std::unique_ptr<btCollisionObject>> _objects;
     std::vector<btRigidBody*> _kinematic;
+    static constexpr int kMaxPolys = 256;
+    static constexpr float kExtents[3] = {2, 4, 2};
+    float _climb = 0;
     std::unique_ptr<dtCrowd, FreeCrowd> _crowd;
-    std::vector<int> _agents;
+    std::vector<int> _agents;  // by the game crowd's index
+    size_t _joined = 0;
     dtNavMeshQuery* _query = nullptr;
-    double _requestsPerFrame = 0;
-    double _owed = 0;
+    dtQueryFilter _filter;
+    dtPolyRef _polys[kMaxPolys];
+    float _corners[kMaxPolys * 3];
+    const NavRecording& _recording;
+    int _frame = 0;
     float _accumulated = 0;
-    size_t _nextAgent = 0;
-    size_t _nextTarget = 0;
 
 public:
     ~RawScene() {
@@ -246,50 +346,61 @@ public:
     }
 };
 
+// The match's frames after the first, to its end; gives the frames played in all and the time
+// the last one took. Out of line, so that a profile can be limited to it.
+[[gnu::noinline]] int PlayOut(Engine::Runtime& runtime, double& lastSeconds) {
+    int frames = 1;
+    auto frameStart = std::chrono::steady_clock::now();
+    while (!runtime.QuitRequested() && frames < kMaxFrames) {
+        frameStart = std::chrono::steady_clock::now();
+        runtime.Tick(kFrame);
+        ++frames;
+    }
+    lastSeconds = Since(frameStart);
+    return frames;
+}
+
 void HeadlessMatch(benchmark::State& state) {
-    const MatchShape& shape = Shape();
+    const NavRecording& match = Match();
     double last = 0;
     for (auto _ : state) {
         auto runtime = LoadMatch();
         // The scene comes to life in its first frame (the map's navmesh bake, the blade mesh):
         // that frame is the load's, outside the timing, as it is outside the floor's.
         runtime->Tick(kFrame);
-        int frames = 1;
         const auto start = std::chrono::steady_clock::now();
-        auto frameStart = start;
-        while (!runtime->QuitRequested() && frames < kMaxFrames) {
-            frameStart = std::chrono::steady_clock::now();
-            runtime->Tick(kFrame);
-            ++frames;
-        }
+        double lastSeconds = 0;
+        const int frames = PlayOut(*runtime, lastSeconds);
         state.SetIterationTime(Since(start));
-        last += Since(frameStart);
+        last += lastSeconds;
         runtime->Quit();
-        if (frames != shape.frames) state.SkipWithError("the match did not replay the same frames");
+        if (frames != match.Frames()) state.SkipWithError("the match did not replay the same frames");
     }
-    state.counters["frames"] = shape.frames;
-    state.counters["destinations_per_frame"] = shape.requestsPerFrame;
+    state.counters["frames"] = match.Frames();
+    state.counters["destinations_per_frame"] = match.PerFrame(Engine::NavQuery::Kind::Destination);
+    state.counters["paths_per_frame"] = match.PerFrame(Engine::NavQuery::Kind::Path);
+    state.counters["rays_per_frame"] = match.PerFrame(Engine::NavQuery::Kind::Raycast);
     // The last frame ends the match: the result is printed and a win saved to the prefs.
     state.counters["last_frame_ms"] = last * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(HeadlessMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RawMatch(benchmark::State& state) {
-    const MatchShape& shape = Shape();
+    const NavRecording& match = Match();
     for (auto _ : state) {
         auto runtime = LoadMatch();
         runtime->Tick(kFrame);  // agents join the crowd on their first step
-        RawScene raw(*runtime, shape.requestsPerFrame);
+        RawScene raw(*runtime, match, 1);
         if (!raw.Valid()) {
             state.SkipWithError("no agents or mesh in the game scene");
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        for (int f = 1; f < shape.frames; ++f) raw.Frame();
+        for (int f = 1; f < match.Frames(); ++f) raw.Frame();
         state.SetIterationTime(Since(start));
         runtime->Quit();
     }
-    state.counters["frames"] = shape.frames;
+    state.counters["frames"] = match.Frames();
 }
 BENCHMARK(RawMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -311,24 +422,21 @@ void GameSceneFrame(benchmark::State& state) {
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 void RawFrame(benchmark::State& state) {
-    // The destinations the AIs ask for over the frames the game row times.
-    double requestsPerFrame = 0;
-    {
+    // The navigation of the frames the game row times.
+    static const NavRecording frames = [] {
         auto runtime = MidMatch();
-        const auto& nav = runtime->ActiveScene().System<Engine::NavMeshWorld>();
-        const uint64_t before = nav.DestinationRequests();
-        for (int f = 0; f < kTimedFrames; ++f) runtime->Tick(kFrame);
-        requestsPerFrame = static_cast<double>(nav.DestinationRequests() - before) / kTimedFrames;
+        NavRecording r = Record(*runtime, kTimedFrames);
         runtime->Quit();
-    }
+        return r;
+    }();
     auto runtime = MidMatch();
-    RawScene raw(*runtime, requestsPerFrame);
+    RawScene raw(*runtime, frames, 0);
     if (!raw.Valid()) {
         state.SkipWithError("no agents or mesh in the game scene");
         return;
     }
     for (auto _ : state) raw.Frame();
-    state.counters["destinations_per_frame"] = requestsPerFrame;
+    state.counters["destinations_per_frame"] = frames.PerFrame(Engine::NavQuery::Kind::Destination);
     runtime->Quit();
 }
 BENCHMARK(RawFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
@@ -336,10 +444,15 @@ BENCHMARK(RawFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
-        return std::vector<Bench::Ratio>{
-            {"match/raw",
-             m.At("HeadlessMatch/iterations:3/manual_time") / m.At("RawMatch/iterations:3/manual_time"), 1.5},
-            {"frame/raw", m.At("GameSceneFrame/iterations:240") / m.At("RawFrame/iterations:240"), 1.5}};
-    });
+    // Shuffled, so that a busy spell on a shared machine slows both rows of a pair alike.
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            return std::vector<Bench::Ratio>{
+                {"match/raw",
+                 m.At("HeadlessMatch/iterations:3/manual_time") / m.At("RawMatch/iterations:3/manual_time"),
+                 1.5},
+                {"frame/raw", m.At("GameSceneFrame/iterations:240") / m.At("RawFrame/iterations:240"), 1.5}};
+        },
+        7, Bench::Order::Shuffled);
 }
