@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
 
 void RectTransform::VisitFields(FieldVisitor& v) {
+    ++s_layoutEdits;  // a load or an inspector may write any of them
     v.Field("_anchorMin", _anchorMin);
     v.Field("_anchorMax", _anchorMax);
     v.Field("_pivot", _pivot);
@@ -85,6 +88,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Sync();
     _anchoredPosition = p;
+    ++s_layoutEdits;
     Sync();
 }
 
@@ -96,11 +100,21 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     _pivot = pivot;
     _sizeDelta = sizeDelta;
     _anchoredPosition = anchoredPosition;
+    ++s_layoutEdits;
     Sync();
+}
+
+bool RectTransform::ScreenKeyNow(ScreenKey& key) const {
+    const Runtime* runtime = GetScene().GetRuntime();
+    if (!runtime) return false;  // outside a runtime nothing is kept
+    key = {s_layoutEdits, runtime->StructureEpoch(), GetTransform().Version(), Screen::SafeArea()};
+    return true;
 }
 
 Rect RectTransform::ScreenRect() const {
     if (Canvas* canvas = GetCanvas()) canvas->UpdateLayout();
+    ScreenKey key;
+    if (_screenKnown && ScreenKeyNow(key) && key == _screenKey) return _screen;
     Sync();
     const Rect local = LocalRect();
     const Transform& t = GetTransform();
@@ -111,7 +125,10 @@ Rect RectTransform::ScreenRect() const {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    _screen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    // Keyed by what the layout left: Sync may have written transforms up the chain.
+    _screenKnown = ScreenKeyNow(_screenKey);
+    return _screen;
 }
 
 }  // namespace Engine

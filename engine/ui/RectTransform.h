@@ -20,14 +20,26 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
     Vector2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vector2 a) { _anchorMin = a; }
+    void SetAnchorMin(Vector2 a) {
+        _anchorMin = a;
+        ++s_layoutEdits;
+    }
     Vector2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vector2 a) { _anchorMax = a; }
+    void SetAnchorMax(Vector2 a) {
+        _anchorMax = a;
+        ++s_layoutEdits;
+    }
     Vector2 Pivot() const { return _pivot; }
-    void SetPivot(Vector2 p) { _pivot = p; }
+    void SetPivot(Vector2 p) {
+        _pivot = p;
+        ++s_layoutEdits;
+    }
     // Size beyond the anchors' span (the size itself when both anchors meet).
     Vector2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 s) { _sizeDelta = s; }
+    void SetSizeDelta(Vector2 s) {
+        _sizeDelta = s;
+        ++s_layoutEdits;
+    }
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     // Sets anchors, pivot, size and anchored position at once.
@@ -37,7 +49,7 @@ public:
     // The rectangle in its own space, relative to its pivot, in canvas units.
     Rect LocalRect() const;
     // The rectangle on screen, in pixels from the bottom left (the bounding box of its
-    // corners, should it be rotated).
+    // corners, should it be rotated). Kept until the layout may have changed.
     Rect ScreenRect() const;
     bool ContainsScreenPoint(Vector2 pixel) const { return ScreenRect().Contains(pixel); }
 
@@ -70,6 +82,23 @@ private:
     mutable bool _synced = false;
     mutable Links _links;
     mutable StructureStamp _linksStamp;
+
+    // What the last screen rectangle was worked out from: every input of the layout moves one
+    // of these (a setter or a load of any element's rectangle, the structure, a write to a
+    // transform up the chain, the safe area the canvases fill).
+    struct ScreenKey {
+        uint64_t layoutEdits = 0;
+        uint64_t structure = 0;
+        uint64_t transform = 0;
+        Rect safeArea;
+        friend bool operator==(const ScreenKey&, const ScreenKey&) = default;
+    };
+    bool ScreenKeyNow(ScreenKey& key) const;
+    mutable bool _screenKnown = false;
+    mutable ScreenKey _screenKey;
+    mutable Rect _screen;
+    // Edits of any element's anchors, pivot, size or anchored position, so far.
+    static inline uint64_t s_layoutEdits = 0;
 };
 
 }  // namespace Engine

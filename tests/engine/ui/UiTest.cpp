@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -82,6 +85,64 @@ TEST_F(UiTest, ReferenceLayoutIsScaledToTheScreenAndKeptInTheSafeArea) {
     const Rect moved = corner.ScreenRect();
     EXPECT_FLOAT_EQ(moved.XMax(), 100);
     EXPECT_FLOAT_EQ(moved.YMax(), 200);
+}
+
+// An element keeps its screen rectangle until an input of its layout changes: each change
+// below shows at once, as it does on a twin element made afresh after the change.
+TEST_F(UiTest, ScreenRectFollowsEveryInputOfTheLayout) {
+    // Stretched over the middle of the canvas, so that it follows the canvas's size.
+    RectTransform& panel = Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+    panel.Set({0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+    const auto stretched = [&](const char* name) -> RectTransform& {
+        RectTransform& r = Element(name, {0, 0}, {0.25f, 0.5f}, {10, 0}, {-20, -20}, &panel.GetTransform());
+        r.SetAnchorMax({1, 1});
+        r.SetAnchoredPosition({10, 0});
+        return r;
+    };
+    RectTransform& item = stretched("Item");
+    Step();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"the parent's size",
+         [&] {
+             panel.SetSizeDelta({-50, -300});
+         }},
+        {"the parent's place",
+         [&] {
+             panel.SetAnchoredPosition({30, -40});
+         }},
+        {"the parent moved by its transform",
+         [&] {
+             panel.GetTransform().SetPosition({100, 300, 0});
+         }},
+        {"the element's own pivot",
+         [&] {
+             item.SetPivot({0.75f, 0.5f});
+         }},
+        {"the screen's size", [&] { Screen::SetSize(1080, 1920); }},
+        // Same centre and scale, a shorter canvas: only the stretched size tells.
+        {"a safe area inset top and bottom",
+         [&] {
+             Screen::SetSafeArea({0, 40, 1080, 1840});
+         }},
+        {"a new parent", [&] { item.GetTransform().SetParent(&canvas->GetTransform(), false); }},
+    };
+    int twins = 0;
+    for (const auto& c : changes) {
+        (void)item.ScreenRect();  // known before the change
+        c.apply();
+        const Rect after = item.ScreenRect();
+        // Made only now: making it edits layouts too, which would hide a change missed.
+        RectTransform& twin = stretched(("Twin" + std::to_string(twins++)).c_str());
+        twin.SetPivot(item.Pivot());
+        if (item.GetTransform().Parent() != twin.GetTransform().Parent())
+            twin.GetTransform().SetParent(item.GetTransform().Parent(), false);
+        twin.SetAnchoredPosition(item.AnchoredPosition());
+        EXPECT_EQ(after, twin.ScreenRect()) << c.change;
+    }
+    Screen::SetSize(540, 960);
 }
 
 // An element's canvas and parent rectangle are looked up once per change of the hierarchy:
