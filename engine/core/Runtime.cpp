@@ -1,6 +1,8 @@
 #include "engine/core/Runtime.h"
 
 #include <fmt/format.h>
+
+#include <atomic>
 #include <chrono>
 
 #include "engine/core/Component.h"
@@ -188,6 +190,11 @@ void Runtime::RunPhase(std::vector<HookEntry> HookLists::*list) {
             Guard("DrawGizmos", c, *e.life, [&c] { c.DrawGizmos(); });
     }
     --_phaseDepth;
+}
+
+uint64_t Runtime::FirstEpoch() {
+    static std::atomic<uint64_t> runtimes{0};
+    return (runtimes.fetch_add(1) + 1) << 32;
 }
 
 void Runtime::InvokeDrawGui() {

@@ -144,7 +144,10 @@ private:
     HookLists _lists;
     uint64_t _rebuilds = 0;
     int _phaseDepth = 0;
-    uint64_t _epoch = 0;  // bumped with every structure change of any scene
+    // Bumped with every structure change of any scene. Each runtime counts from its own base, so
+    // a value worked out in one runtime never holds in another made at the same address.
+    uint64_t _epoch = FirstEpoch();
+    static uint64_t FirstEpoch();
 };
 
 // The systems of type S that exist now: the active scene's, then the kept-across-loads scene's.

@@ -45,11 +45,21 @@ void RenderSystem::Unloading() {
 }
 
 std::vector<RenderSystem*> RenderSystem::Live() {
-    for (RenderSystem* s : Systems()) {
-        HandOver(*s, s->_cameras);
-        HandOver(*s, s->_renderers);
+    std::vector<RenderSystem*> live = Systems();
+    // Objects move between scenes only with a change of the structure: until the next one,
+    // every entry is where the last hand-over left it.
+    static const Runtime* handedIn = nullptr;
+    static uint64_t handedAt = 0;
+    const Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime || runtime != handedIn || runtime->StructureEpoch() != handedAt) {
+        for (RenderSystem* s : live) {
+            HandOver(*s, s->_cameras);
+            HandOver(*s, s->_renderers);
+        }
+        handedIn = runtime;
+        handedAt = runtime ? runtime->StructureEpoch() : 0;
     }
-    return Systems();
+    return live;
 }
 
 void RenderSystem::Register(Camera& camera) {
