@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.h"
@@ -85,10 +86,19 @@ float Camera::Aspect() const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
-    const Matrix4x4 cameraToWorld =
-        glm::translate(Matrix4x4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    // Compared bit for bit: -0 and 0 make matrices that differ in the sign of a zero.
+    if (_viewKnown && std::memcmp(&position, &_viewPosition, sizeof position) == 0 &&
+        std::memcmp(&rotation, &_viewRotation, sizeof rotation) == 0)
+        return _view;
+    const Matrix4x4 cameraToWorld = glm::translate(Matrix4x4(1.0f), position) * glm::mat4_cast(rotation);
     // The engine's frame is left-handed with +z forward; GL's camera looks along -z.
-    return glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
+    _view = glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
+    _viewPosition = position;
+    _viewRotation = rotation;
+    _viewKnown = true;
+    return _view;
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {

@@ -97,6 +97,12 @@ private:
     int _cullingMask = -1;
     Vector4 _viewportRect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> _targetTexture;
+    // The last world-to-camera matrix and the pose it was made for (a pose asked about many
+    // times a frame, by every name label and pointer, is inverted once).
+    mutable bool _viewKnown = false;
+    mutable Vector3 _viewPosition{0};
+    mutable Quaternion _viewRotation{1, 0, 0, 0};
+    mutable Matrix4x4 _view{1.0f};
 };
 
 }  // namespace Engine
