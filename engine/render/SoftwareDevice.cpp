@@ -261,7 +261,8 @@ void SoftwareDevice::FillSpans(const Target& t, const TriangleSetup& s, Blend bl
     const int px0 = s.px0, px1 = s.px1, py0 = s.py0, py1 = s.py1;
     const bool flat = v[0].color == v[1].color && v[1].color == v[2].color && !shader;
     const float invArea = 1.0f / static_cast<float>(area);
-    const bool fastFill = flat && blend == Blend::Opaque && !t.depth;
+    const bool flatOpaque = flat && blend == Blend::Opaque;
+    const bool fastFill = flatOpaque && !t.depth;
     const Color32 fill = ToColor32(v[0].color);
     for (int py = py0; py <= py1; ++py) {
         const int64_t cy = static_cast<int64_t>(py) * SubPixel + SubPixel / 2;
@@ -307,7 +308,17 @@ void SoftwareDevice::FillSpans(const Target& t, const TriangleSetup& s, Blend bl
                 const float z = l0 * v[0].z + l1 * v[1].z + l2 * v[2].z;
                 const size_t idx =
                     static_cast<size_t>(py) * static_cast<size_t>(t.width) + static_cast<size_t>(px);
-                if (!t.depth || z < t.depth[idx]) {
+                if (flatOpaque && (!t.depth || z < t.depth[idx])) {
+                    // A flat colour written over: the same bytes for every pixel.
+                    if (t.depth && depthWrite) t.depth[idx] = z;
+                    uint8_t* p = t.color + idx * static_cast<size_t>(t.bpp);
+                    p[0] = fill.r;
+                    if (t.bpp == 4) {
+                        p[1] = fill.g;
+                        p[2] = fill.b;
+                        p[3] = fill.a;
+                    }
+                } else if (!t.depth || z < t.depth[idx]) {
                     Color color;
                     Vector3 world(0);
                     Vector2 uv(0);
