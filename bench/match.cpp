@@ -2,13 +2,15 @@
 //
 // HeadlessMatch: one autoplayed seeker match (seed 1, first map, 1/60 s frames) from its first
 // frame to its end, the scene load (and with it the navmesh bake) outside the timing.
-// RawMatch: the floor of that match: the scene's own Bullet bodies (ground, walls, crates, the
-// characters, the bots' kinematic triggers) copied into a bare Bullet world, and its agents into
-// a bare dtCrowd on the same baked mesh; then as many frames as the match had, with the same
-// fixed steps, the kinematic bodies following their agents, and a crowd update per frame. The
-// navigation is the match's own: the match is played once untimed with the scene's navigation
-// log on, and each raw frame puts that frame's questions (nearest points, ray casts, paths) and
-// crowd orders (destinations, stops, speed changes) to bare Detour, in the same order.
+// RawMatch: the floor of that match: the scene's own Bullet objects (ground, walls, crates, the
+// characters, the bots' kinematic bodies and triggers) copied into a bare Bullet world, and its
+// agents into a bare dtCrowd on the same baked mesh; then as many frames as the match had, with
+// the same fixed steps and a crowd update per frame. What moves, moves as in the match: the
+// match is played once untimed with the scene's navigation log on and every object's pose and
+// speed kept per frame. Each raw frame puts that frame's questions (nearest points, ray casts,
+// paths) and crowd orders (destinations, stops, speed changes) to bare Detour in the same order,
+// gives dynamic bodies the speed they had, and places every other object that moved where the
+// game placed it.
 // GameSceneFrame / RawFrame: the same pair for one frame mid-match, once the seeker is seeking.
 //
 // Goals: `ratio match/raw` and `ratio frame/raw`, both <= 1.5.
@@ -106,15 +108,26 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The navigation of frames played untimed: every question and crowd order of the scene's code,
-// frame by frame.
+// Where a collision object was at the end of a frame, and how fast it went.
+struct BodyState {
+    btTransform pose;
+    btVector3 velocity;
+};
+
+// Frames played untimed: every navigation question and crowd order of the scene's code, and the
+// state of every collision object after the frame.
 struct NavRecording {
     std::vector<Engine::NavQuery> queries;
     std::vector<size_t> frameStarts;  // where each frame's queries begin, and one past the last
+    std::vector<BodyState> bodies;
+    std::vector<size_t> bodyStarts;  // where each frame's body states begin, and one past the last
 
     int Frames() const { return static_cast<int>(frameStarts.size()) - 1; }
     std::span<const Engine::NavQuery> Frame(int f) const {
         return {queries.data() + frameStarts[f], queries.data() + frameStarts[f + 1]};
+    }
+    std::span<const BodyState> Bodies(int f) const {
+        return {bodies.data() + bodyStarts[f], bodies.data() + bodyStarts[f + 1]};
     }
     double PerFrame(Engine::NavQuery::Kind kind) const {
         const auto n =
@@ -128,11 +141,20 @@ NavRecording Record(Engine::Runtime& runtime, int frames) {
     NavRecording r;
     auto& nav = runtime.ActiveScene().System<Engine::NavMeshWorld>();
     nav.SetQueryLog(&r.queries);
+    const btCollisionObjectArray& objects =
+        runtime.ActiveScene().System<Engine::PhysicsWorld>().BulletWorld().getCollisionObjectArray();
     for (int f = 0; f < frames && !runtime.QuitRequested(); ++f) {
         r.frameStarts.push_back(r.queries.size());
+        r.bodyStarts.push_back(r.bodies.size());
         runtime.Tick(kFrame);
+        for (int i = 0; i < objects.size(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            r.bodies.push_back(
+                {objects[i]->getWorldTransform(), body ? body->getLinearVelocity() : btVector3(0, 0, 0)});
+        }
     }
     r.frameStarts.push_back(r.queries.size());
+    r.bodyStarts.push_back(r.bodies.size());
     // The scene is still loaded after the last frame.
     nav.SetQueryLog(nullptr);
     return r;
@@ -184,20 +206,31 @@ public:
                 _climb = std::max(_climb, tile->header->walkableClimb);
     }
 
-    bool Valid() const { return _joined > 0 && _query; }
+    bool Valid() const { return _joined > 0 && !_copies.empty() && _query; }
 
     // The next recorded frame.
     [[gnu::noinline]] void Frame() {
+        // Objects move as they did in the match: dynamic bodies go on at the speed they left the
+        // last frame with; the others are placed where the game put them in this frame.
+        const bool recorded = _frame > 0 && _frame < _recording.Frames();
+        const auto now = recorded ? _recording.Bodies(_frame) : std::span<const BodyState>{};
+        const auto before = recorded ? _recording.Bodies(_frame - 1) : std::span<const BodyState>{};
+        if (now.size() == _copies.size() && before.size() == _copies.size()) {
+            for (size_t k = 0; k < _copies.size(); ++k) {
+                btCollisionObject& object = *_copies[k];
+                btRigidBody* body = btRigidBody::upcast(&object);
+                if (body && !body->isStaticOrKinematicObject()) {
+                    body->setLinearVelocity(before[k].velocity);
+                    body->activate();
+                } else if (!(now[k].pose == before[k].pose)) {
+                    object.setWorldTransform(now[k].pose);
+                    if (!body) _world.updateSingleAabb(&object);
+                }
+            }
+        }
         _accumulated += kFrame;
         while (_accumulated >= kFixedStep) {
             _accumulated -= kFixedStep;
-            // The bots' kinematic bodies follow their agents.
-            for (size_t k = 0; k < _kinematic.size(); ++k) {
-                const dtCrowdAgent* a = _crowd->getAgent(static_cast<int>(k % _joined));
-                btTransform t = _kinematic[k]->getWorldTransform();
-                t.setOrigin({a->npos[0], a->npos[1], a->npos[2]});
-                _kinematic[k]->setWorldTransform(t);
-            }
             _world.stepSimulation(kFixedStep, 0, kFixedStep);
         }
         if (_frame < _recording.Frames())
@@ -304,7 +337,7 @@ private:
             copy->setActivationState(body->getActivationState());
             _world.addRigidBody(copy.get(), group, mask);
             copy->setGravity(body->getGravity());
-            if (body->isKinematicObject()) _kinematic.push_back(copy.get());
+            _copies.push_back(copy.get());
             _bodies.push_back(std::move(copy));
         } else {
             auto copy = std::make_unique<btCollisionObject>();
@@ -313,6 +346,7 @@ private:
             copy->setCollisionFlags(source.getCollisionFlags());
             copy->setFriction(source.getFriction());
             _world.addCollisionObject(copy.get(), group, mask);
+            _copies.push_back(copy.get());
             _objects.push_back(std::move(copy));
         }
     }
@@ -324,7 +358,7 @@ private:
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<std::unique_ptr<btCollisionObject>> _objects;
-    std::vector<btRigidBody*> _kinematic;
+    std::vector<btCollisionObject*> _copies;  // in the live world's order, as the recording keeps them
     static constexpr int kMaxPolys = 256;
     static constexpr float kExtents[3] = {2, 4, 2};
     float _climb = 0;
@@ -389,10 +423,14 @@ void RawMatch(benchmark::State& state) {
     const NavRecording& match = Match();
     for (auto _ : state) {
         auto runtime = LoadMatch();
-        runtime->Tick(kFrame);  // agents join the crowd on their first step
+        // Agents join the crowd on their first step; bodies reach Bullet with the first fixed
+        // step, which a 1/60 s frame only reaches in the second frame. The copy is replayed from
+        // the match's second frame on, as the match row times it.
+        runtime->Tick(kFrame);
+        runtime->Tick(kFrame);
         RawScene raw(*runtime, match, 1);
         if (!raw.Valid()) {
-            state.SkipWithError("no agents or mesh in the game scene");
+            state.SkipWithError("no agents, bodies or mesh in the game scene");
             return;
         }
         const auto start = std::chrono::steady_clock::now();
@@ -432,7 +470,7 @@ void RawFrame(benchmark::State& state) {
     auto runtime = MidMatch();
     RawScene raw(*runtime, frames, 0);
     if (!raw.Valid()) {
-        state.SkipWithError("no agents or mesh in the game scene");
+        state.SkipWithError("no agents, bodies or mesh in the game scene");
         return;
     }
     for (auto _ : state) raw.Frame();
