@@ -44,8 +44,21 @@ public:
     const std::map<std::string, double>& Rows() const { return _rows; }
     void Set(const std::string& row, double nanoseconds) { _rows[row] = nanoseconds; }
 
+    // The median over the repetitions of one of the row's counters (state.counters), for goals
+    // that a row measures itself, such as two peers timed in turns within each iteration.
+    // Throws std::out_of_range like At.
+    double Counter(const std::string& row, const std::string& counter) const {
+        auto it = _counters.find(row + "\n" + counter);
+        if (it == _counters.end()) throw std::out_of_range(row + " " + counter);
+        return it->second;
+    }
+    void SetCounter(const std::string& row, const std::string& counter, double value) {
+        _counters[row + "\n" + counter] = value;
+    }
+
 private:
     std::map<std::string, double> _rows;
+    std::map<std::string, double> _counters;
 };
 
 struct Ratio {
@@ -87,9 +100,14 @@ public:
         for (const Run& run : runs) {
             const std::string row = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") medians.Set(row, Nanoseconds(run));
+                if (run.aggregate_name == "median") {
+                    medians.Set(row, Nanoseconds(run));
+                    for (const auto& [name, counter] : run.counters)
+                        medians.SetCounter(row, name, counter.value);
+                }
             } else if (!run.error_occurred && !medians.Has(row)) {
                 singles[row] = Nanoseconds(run);
+                for (const auto& [name, counter] : run.counters) medians.SetCounter(row, name, counter.value);
             }
         }
         benchmark::ConsoleReporter::ReportRuns(runs);
