@@ -7,8 +7,11 @@
 // Ours maps the curve onto start..end; GLM's functions give the unit curve alone, so GLM's row
 // maps it the same way, start + (end - start) * glm::f(t) with the same 0 and 1, and does the
 // same work. GLM's linear curve is the identity, so Linear's peer there is a lerp (glm::mix).
-// The goal, per curve where GLM has it, is ours <= glm over the batch rows; the binary ends
-// with the worst and the geometric mean of those ratios. This file is built with the flags of
+// The goal, per curve where GLM has it, is ours <= glm over the batch: the row
+// Easing/<curve>/ours_vs_glm/batch runs the two batches in turns and times each (a slow spell
+// of a shared machine then slows both alike); the binary ends with the worst and the geometric
+// mean of the medians of those ratios, and reports the same from the separate rows beside
+// them. This file is built with the flags of
 // the toolkit's batch (no floating-point traps, no errno), so the peers' loops may use what
 // ours may.
 
@@ -17,6 +20,7 @@
 #include <tweeny.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,6 +92,33 @@ void RunBatchCall(benchmark::State& state, Ease ease) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Ours and GLM's batch in turns, each timed on its own within every iteration, so that a busy
+// spell of a shared machine (which can halve the speed of a whole repetition) slows both sides
+// of the pair alike. The counter ours_over_glm is the ratio of the two times in a repetition;
+// the goal is the median of it. Each half does the work of the row ours/batch or glm/batch.
+template <class F>
+void RunPair(benchmark::State& state, Ease ease, F glm) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<float>& in = Progress();
+    std::vector<float> ours(in.size()), theirs(in.size());
+    Clock::duration oursTime{}, theirTime{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        EasingUtility::Evaluate(ease, kStart, kEnd, in, ours);
+        benchmark::DoNotOptimize(ours.data());
+        benchmark::ClobberMemory();
+        const Clock::time_point t1 = Clock::now();
+        for (size_t i = 0; i < in.size(); ++i) theirs[i] = glm(in[i]);
+        benchmark::DoNotOptimize(theirs.data());
+        benchmark::ClobberMemory();
+        const Clock::time_point t2 = Clock::now();
+        oursTime += t1 - t0;
+        theirTime += t2 - t1;
+    }
+    state.counters["ours_over_glm"] =
+        std::chrono::duration<double>(oursTime).count() / std::chrono::duration<double>(theirTime).count();
+}
+
 // Ours (given its Ease) runs its batch through Evaluate; the peers run theirs as a plain loop.
 template <class F>
 void AddCurve(const std::string& curve, const char* who, F f, int ease = -1) {
@@ -104,6 +135,14 @@ void AddCurve(const std::string& curve, const char* who, F f, int ease = -1) {
     }
 }
 
+template <class F>
+void AddPair(const std::string& curve, Ease ease, F glm) {
+    const std::string name = "Easing/" + curve + "/ours_vs_glm/batch";
+    benchmark::RegisterBenchmark(name.c_str(), [ease, glm](benchmark::State& state) {
+        RunPair(state, ease, glm);
+    })->MinTime(kMinSeconds);
+}
+
 std::vector<std::string>& CurvesWithGlm() {
     static std::vector<std::string> names;
     return names;
@@ -116,6 +155,7 @@ std::vector<std::string>& CurvesWithGlm() {
         #OURS, "ours", [](float t) { return EasingUtility::OURS(kStart, kEnd, t); }, int(Ease::OURS)); \
     AddCurve(#OURS, "table", [](float t) { return EasingUtility::Evaluate01(Ease::OURS, t); });        \
     AddCurve(#OURS, "glm", [](float t) { return GLM_CALL; });                                          \
+    AddPair(#OURS, Ease::OURS, [](float t) { return GLM_CALL; });                                      \
     AddCurve(#OURS, "tweeny", [](float t) { return easing::TWEENY_FN.run(t, kStart, kEnd); })
 #define CURVE(OURS, GLM_FN, TWEENY_FN) CURVE_WITH(OURS, kStart + (kEnd - kStart) * glm::GLM_FN(t), TWEENY_FN)
 
@@ -164,33 +204,39 @@ int main(int argc, char** argv) {
     return Bench::RunWithRatios(
         argc, argv,
         [](const Bench::Medians& m) {
-            std::vector<Bench::Ratio> goals;
-            for (const char* mode : {"batch", "single"}) {
-                // The one-at-a-time rows carry no goal: a run filtered to the batch rows skips them.
-                if (std::string(mode) == "single" &&
-                    !m.Has("Easing/Linear/ours/single" + std::string(kMinTime)))
-                    continue;
-                std::vector<double> ratios;
+            struct Summary {
                 double worst = 0;
                 std::string worstCurve;
-                for (const std::string& curve : CurvesWithGlm()) {
-                    const std::string row = "Easing/" + curve + "/";
-                    const std::string suffix = std::string("/") + mode + kMinTime;
-                    const double r = m.At(row + "ours" + suffix) / m.At(row + "glm" + suffix);
+                std::vector<double> ratios;
+                void Add(const std::string& curve, double r) {
                     ratios.push_back(r);
                     if (r > worst) worst = r, worstCurve = curve;
                 }
-                if (std::string(mode) == "batch") {
-                    std::printf("easing/glm worst curve (batch): %s\n", worstCurve.c_str());
-                    goals.push_back({"easing/glm (worst)", worst, 1.0});
-                    goals.push_back({"easing/glm (geo-mean)", Bench::GeoMean(ratios), 0.7});
-                } else {
-                    std::printf(
-                        "easing/glm one at a time (reported, no goal): worst %.3f (%s), geo-mean %.3f\n",
-                        worst, worstCurve.c_str(), Bench::GeoMean(ratios));
+            };
+            // The goal: per curve, the median of ours' time over GLM's timed in turns.
+            Summary paired;
+            for (const std::string& curve : CurvesWithGlm())
+                paired.Add(curve,
+                           m.Counter("Easing/" + curve + "/ours_vs_glm/batch" + kMinTime, "ours_over_glm"));
+            // Beside it, the same from the medians of the separate rows, and one value at a time
+            // (both reported, no goal; a run filtered to some rows skips what it lacks).
+            for (const char* mode : {"batch", "single"}) {
+                Summary rows;
+                const std::string suffix = std::string("/") + mode + kMinTime;
+                for (const std::string& curve : CurvesWithGlm()) {
+                    const std::string row = "Easing/" + curve + "/";
+                    if (!m.Has(row + "ours" + suffix) || !m.Has(row + "glm" + suffix)) continue;
+                    rows.Add(curve, m.At(row + "ours" + suffix) / m.At(row + "glm" + suffix));
                 }
+                if (!rows.ratios.empty())
+                    std::printf(
+                        "easing/glm from the separate %s rows (reported, no goal): worst %.3f (%s), "
+                        "geo-mean %.3f\n",
+                        mode, rows.worst, rows.worstCurve.c_str(), Bench::GeoMean(rows.ratios));
             }
-            return goals;
+            std::printf("easing/glm worst curve (batch, timed in turns): %s\n", paired.worstCurve.c_str());
+            return std::vector<Bench::Ratio>{{"easing/glm (worst)", paired.worst, 1.0},
+                                             {"easing/glm (geo-mean)", Bench::GeoMean(paired.ratios), 0.7}};
         },
         5, Bench::Order::Shuffled);
 }
