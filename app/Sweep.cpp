@@ -58,8 +58,7 @@ int RunSweep(const Options& options) {
 
     MatchTally tally;
     const bool ok = PlayMatches(
-        slice, jobs, SweepBatch(),
-        [&](int match) { return PlaySweepMatch(options, match, MatchSeed(seed, match)); },
+        slice, jobs, [&](int match) { return PlaySweepMatch(options, match, MatchSeed(seed, match)); },
         [&](const MatchRecord& record) {
             tally.Add(record);
             Print(MatchLine(record));

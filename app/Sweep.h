@@ -20,8 +20,8 @@ int RunSweep(const Options& options);
 // --merge-reports: combines shard reports into --report.
 int MergeReports(const Options& options);
 
-// The map rotation is class-wide and moves on at every load: loads the bare game scene until the
-// next load plays the map a run whose rotation count was `rotation` would play.
+// The map rotation is class-wide and moves on at every load: counts it on so that the next load
+// plays the map a run whose rotation count was `rotation` would play.
 void AlignMapRotation(const Options& options, int rotation);
 
 // Plays match `match` of a sweep from scene load to its end in a runtime of its own; nothing
@@ -29,14 +29,11 @@ void AlignMapRotation(const Options& options, int rotation);
 std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed);
 
 // Plays the matches of `range` with `play`, in `jobs` processes when jobs > 1 (forked from this
-// one, which must not have started the engine yet), each taking the next batch of `batch`
-// consecutive matches as it is free, and hands every record to `done` in match order. Stops at
-// the first match that did not end; false then, or when a worker failed.
+// one, which must not have started the engine yet), each taking the next of the GuidedBatches
+// as it is free, and hands every record to `done` in match order. Stops at the first match that
+// did not end; false then, or when a worker failed.
 using PlayMatchFn = std::function<std::optional<MatchRecord>(int match)>;
-bool PlayMatches(MatchRange range, int jobs, int batch, const PlayMatchFn& play,
+bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
                  const std::function<void(const MatchRecord&)>& done);
-// Batches of a sweep: as many consecutive matches as there are maps, so a worker's next match
-// is always on the map its rotation has come to and no load is spent on turning it.
-int SweepBatch();
 
 }  // namespace App

@@ -38,22 +38,16 @@ struct HeadlessRuntime {
 
 }  // namespace
 
-int SweepBatch() {
-    return std::max<int>(1, static_cast<int>(Maps::MapFiles().size()));
-}
-
-void AlignMapRotation(const Options& options, int rotation) {
+void AlignMapRotation(const Options&, int rotation) {
     static const int maps = static_cast<int>(Maps::MapFiles().size());
     if (maps == 0) return;
-    Options bare;
-    bare.headless = true;
-    bare.dataDir = options.dataDir;
-    for (int skip = 0; skip < maps && MapManager::ReloadCount() % maps != rotation % maps; ++skip) {
-        SetCurrentOptions(bare);
-        HeadlessRuntime headless(bare);
-        headless.runtime.LoadScene(0);
-        headless.runtime.Tick(options.fixedDt);
-    }
+    // Counted on to the next count that plays that map, as the loads between would have; the
+    // rotation is all a load leaves behind that a later match reads (the seed is set after).
+    constexpr int kLargest = 1 << 30;  // MapManager's bound
+    const int count = MapManager::ReloadCount();
+    int next = count + (((rotation - count) % maps) + maps) % maps;
+    if (next > kLargest) next -= maps;
+    MapManager::SetReloadCount(next);
 }
 
 std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed) {

@@ -25,11 +25,19 @@ MatchRange Slice(MatchRange range, int index, int count) {
     return {static_cast<int>(begin), static_cast<int>(last)};
 }
 
-MatchRange Batch(MatchRange range, int size, int index) {
-    if (size < 1 || index < 0) throw std::out_of_range("Batch: size must be 1 or more and index 0 or more");
-    const int64_t first = range.First() + int64_t{size} * index;
-    if (first > range.Last()) return {};
-    return {static_cast<int>(first), static_cast<int>(std::min<int64_t>(first + size - 1, range.Last()))};
+std::vector<MatchRange> GuidedBatches(MatchRange range, int jobs) {
+    if (jobs < 1) throw std::out_of_range("GuidedBatches: jobs must be 1 or more");
+    // Half of an even share of what is left: a worker that takes a run late still finishes it
+    // about when the others finish theirs, however the lengths of the matches vary.
+    const int64_t share = 2 * int64_t{jobs};
+    std::vector<MatchRange> batches;
+    for (int64_t first = range.First(); first <= range.Last();) {
+        const int64_t left = int64_t{range.Last()} - first + 1;
+        const int64_t size = std::max<int64_t>(1, (left + share - 1) / share);
+        batches.emplace_back(static_cast<int>(first), static_cast<int>(first + size - 1));
+        first += size;
+    }
+    return batches;
 }
 
 uint64_t MatchSeed(uint64_t runSeed, int match) {

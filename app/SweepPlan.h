@@ -32,8 +32,11 @@ MatchRange Slice(MatchRange range, int index, int count);
 // The seed match number `match` of a run seeded with runSeed plays with.
 uint64_t MatchSeed(uint64_t runSeed, int match);
 
-// The index-th (from 0) batch of `size` consecutive matches of range; empty past its end.
-MatchRange Batch(MatchRange range, int size, int index);
+// The runs of consecutive matches `jobs` workers take from range one after another, in match
+// order: each a share of what is still left, so the first are long (fewer hand-outs) and the last
+// are single matches, and the workers' last runs end close together (guided scheduling). They
+// are disjoint and cover range; none when range is empty.
+std::vector<MatchRange> GuidedBatches(MatchRange range, int jobs);
 
 // Worker processes for a sweep of this many matches when --jobs is not given: one per core once
 // the matches are many enough to keep them busy, else one.

@@ -1,8 +1,9 @@
 // Worker processes of a sweep. The engine keeps process-wide state (the runtime, the shared
 // random generator, time), so workers are processes, forked before the engine starts. Matches
 // differ in length (a seeker may win in a few seconds, a hider plays the whole clock), so the
-// workers take runs of consecutive matches from a counter they share as they go, rather than a
-// fixed slice each, and none sits idle while another still has a queue. Each sends one JSON line
+// workers take runs of consecutive matches (GuidedBatches: long ones first, single matches at
+// the end) from a counter they share as they go, rather than a fixed slice each, and none sits
+// idle while another still has a queue. Each sends one JSON line
 // per finished match through a pipe; the parent prints them in match order as soon as the
 // matches before them are in.
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -90,13 +92,14 @@ private:
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the workers share the counter without a lock");
 
-[[noreturn]] void WorkerMain(MatchRange range, int batch, SharedCounter& counter, const PlayMatchFn& play,
-                             int fd) {
+[[noreturn]] void WorkerMain(const std::vector<MatchRange>& batches, SharedCounter& counter,
+                             const PlayMatchFn& play, int fd) {
     int status = 0;
     try {
-        for (bool more = true; more && status == 0;) {
-            const MatchRange taken = Batch(range, batch, counter.Take());
-            more = !taken.Empty();
+        while (status == 0) {
+            const size_t next = static_cast<size_t>(counter.Take());
+            if (next >= batches.size()) break;
+            const MatchRange taken = batches[next];
             for (int64_t match = taken.First(); match <= taken.Last(); ++match) {
                 const std::optional<MatchRecord> record = play(static_cast<int>(match));
                 if (!record || !WriteAll(fd, Encode(*record))) {
@@ -125,7 +128,7 @@ struct Worker {
 };
 
 // Starts the worker processes; the parent keeps the read ends.
-std::vector<Worker> Spawn(MatchRange range, int jobs, int batch, SharedCounter& counter,
+std::vector<Worker> Spawn(const std::vector<MatchRange>& batches, int jobs, SharedCounter& counter,
                           const PlayMatchFn& play) {
     std::vector<Worker> workers;
     std::fflush(nullptr);  // nothing buffered is written twice
@@ -142,7 +145,7 @@ std::vector<Worker> Spawn(MatchRange range, int jobs, int batch, SharedCounter& 
         if (worker.pid == 0) {
             ::close(fds[0]);
             for (const Worker& earlier : workers) ::close(earlier.fd);
-            WorkerMain(range, batch, counter, play, fds[1]);
+            WorkerMain(batches, counter, play, fds[1]);
         }
         ::close(fds[1]);
         worker.fd = fds[0];
@@ -181,10 +184,10 @@ bool Reap(const Worker& worker) {
     return false;
 }
 
-bool PlayInProcesses(MatchRange range, int jobs, int batch, const PlayMatchFn& play,
-                     const std::function<void(const MatchRecord&)>& done) {
+bool PlayInProcesses(MatchRange range, const std::vector<MatchRange>& batches, int jobs,
+                     const PlayMatchFn& play, const std::function<void(const MatchRecord&)>& done) {
     SharedCounter counter;
-    std::vector<Worker> workers = Spawn(range, jobs, batch, counter, play);
+    std::vector<Worker> workers = Spawn(batches, jobs, counter, play);
     std::map<int, MatchRecord> arrived;
     int64_t next = range.First();  // 64 bits: the last match may be the largest int
     bool ok = true;
@@ -227,12 +230,11 @@ bool PlayInProcesses(MatchRange range, int jobs, int batch, const PlayMatchFn& p
 }
 }  // namespace
 
-bool PlayMatches(MatchRange range, int jobs, int batch, const PlayMatchFn& play,
+bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
                  const std::function<void(const MatchRecord&)>& done) {
-    if (batch < 1) throw std::invalid_argument("PlayMatches: a batch holds one match or more");
-    const int64_t batches = (int64_t{range.Count()} + batch - 1) / batch;
-    if (jobs > 1 && batches > 1)
-        return PlayInProcesses(range, static_cast<int>(std::min<int64_t>(jobs, batches)), batch, play, done);
+    // Never more workers than matches: each would have a run to take.
+    jobs = std::min(jobs, std::max(1, range.Count()));
+    if (jobs > 1) return PlayInProcesses(range, GuidedBatches(range, jobs), jobs, play, done);
     for (int64_t match = range.First(); match <= range.Last(); ++match) {
         const std::optional<MatchRecord> record = play(static_cast<int>(match));
         if (!record) return false;

@@ -34,24 +34,37 @@ TEST(SweepPlan, SlicesAreDisjointCoverTheRangeAndDifferByOneAtMost) {
     EXPECT_THROW(App::Slice({1, 4}, 3, 2), std::out_of_range);
 }
 
-// Workers take batches by number until one comes back empty: the batches must cover the range
-// in order, each full but the last, also where the numbers run out of int.
-TEST(SweepPlan, BatchesCoverTheRangeInOrderThenComeBackEmpty) {
-    const std::vector<std::pair<MatchRange, int>> cases = {
-        {{1, 1000}, 3}, {{1, 7}, 3}, {{1, 2}, 5}, {{11, 20}, 1}, {{2147483640, 2147483647}, 3}};
-    for (const auto& [range, size] : cases) {
+// Workers take the runs by number until they run out: the runs must cover the range in order,
+// shrink as it empties and end in single matches, so that no worker is left with a long run
+// while the others are done; also where the numbers run out of int.
+TEST(SweepPlan, GuidedBatchesCoverTheRangeInOrderAndShrinkToSingleMatches) {
+    const std::vector<std::pair<MatchRange, int>> cases = {{{1, 1000}, 15}, {{1, 1000}, 1},
+                                                           {{1, 7}, 3},     {{1, 2}, 5},
+                                                           {{11, 20}, 2},   {{2147483600, 2147483647}, 4}};
+    for (const auto& [range, jobs] : cases) {
+        SCOPED_TRACE(std::to_string(range.First()) + ".." + std::to_string(range.Last()) + " on " +
+                     std::to_string(jobs));
+        const std::vector<MatchRange> batches = App::GuidedBatches(range, jobs);
         int64_t expectedFirst = range.First();
-        int index = 0;
-        for (MatchRange b = App::Batch(range, size, index); !b.Empty();
-             b = App::Batch(range, size, ++index)) {
-            EXPECT_EQ(b.First(), expectedFirst) << "batch " << index << " of " << size;
-            EXPECT_TRUE(b.Count() == size || b.Last() == range.Last()) << "batch " << index;
-            expectedFirst = int64_t{b.Last()} + 1;
+        for (size_t i = 0; i < batches.size(); ++i) {
+            EXPECT_EQ(batches[i].First(), expectedFirst) << "batch " << i;
+            ASSERT_FALSE(batches[i].Empty()) << "batch " << i;
+            if (i > 0) {
+                EXPECT_LE(batches[i].Count(), batches[i - 1].Count()) << "batch " << i;
+            }
+            // Never more than an even share of what is left: whoever takes it is done about when
+            // the others are done with what remains.
+            const int64_t left = int64_t{range.Last()} - expectedFirst + 1;
+            EXPECT_LE(batches[i].Count(), std::max<int64_t>(1, (left + jobs - 1) / jobs)) << "batch " << i;
+            expectedFirst = int64_t{batches[i].Last()} + 1;
         }
         EXPECT_EQ(expectedFirst - 1, range.Last());
-        EXPECT_TRUE(App::Batch(range, size, index + 1000).Empty());
+        EXPECT_EQ(batches.back().Count(), 1);
     }
-    EXPECT_THROW(App::Batch({1, 4}, 0, 0), std::out_of_range);
+    // Long sweeps are handed out in far fewer runs than matches.
+    EXPECT_LT(App::GuidedBatches({1, 1000}, 15).size(), 200u);
+    EXPECT_TRUE(App::GuidedBatches({1, 0}, 4).empty());
+    EXPECT_THROW(App::GuidedBatches({1, 4}, 0), std::out_of_range);
 }
 
 TEST(SweepPlan, EveryMatchOfEveryRunGetsAnOwnSeed) {

@@ -25,15 +25,14 @@ MatchRecord Played(int match) {
 }
 
 // Workers finish out of order (later matches are quicker here); the records must still come in
-// match order, each once, whole, however many workers and whatever the batch.
-TEST(SweepWorkers, RecordsArriveInMatchOrderWhateverTheWorkersAndBatches) {
+// match order, each once, whole, however many workers.
+TEST(SweepWorkers, RecordsArriveInMatchOrderWhateverTheWorkers) {
     const MatchRange range{5, 27};
-    for (const auto& [jobs, batch] :
-         std::vector<std::pair<int, int>>{{1, 3}, {2, 1}, {4, 3}, {8, 5}, {40, 2}}) {
-        SCOPED_TRACE("jobs " + std::to_string(jobs) + ", batch " + std::to_string(batch));
+    for (const int jobs : {1, 2, 4, 8, 40}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
         std::vector<MatchRecord> seen;
         const bool ok = App::PlayMatches(
-            range, jobs, batch,
+            range, jobs,
             [](int match) {
                 ::usleep(static_cast<useconds_t>(200 * (30 - match)));
                 return std::optional<MatchRecord>(Played(match));
@@ -58,7 +57,7 @@ TEST(SweepWorkers, AFailedMatchOrADeadWorkerFailsTheSweep) {
         SCOPED_TRACE(crash ? "dead worker" : "match that did not end");
         std::vector<int> seen;
         const bool ok = App::PlayMatches(
-            {1, 12}, 3, 2,
+            {1, 12}, 3,
             [crash](int match) -> std::optional<MatchRecord> {
                 if (match == 7) {
                     if (crash) ::_exit(9);
