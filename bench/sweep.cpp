@@ -7,8 +7,11 @@
 //
 // Goal, for each N: a speed-up of at least 0.8 x N, written as
 // `ratio sweep/serial (N jobs)` = N x time(N jobs) / time(1 job) <= 1.25.
-// The list holds kMatchesPerJob matches per worker of the widest row; --benchmark_filter picks
-// rows as usual. On a machine shared with other work the widest rows measure the others too.
+// The list holds kMatchesPerJob matches per worker of the widest row (300 on 15 cores, about
+// 20 s played one after another): enough that the last single matches, which end on fewer
+// workers, are a small part of a row's time, and each row still runs 3 times in about two
+// minutes for the whole binary. --benchmark_filter picks rows as usual. On a machine shared with
+// other work the widest rows measure the others too: look at the load average it prints first.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -30,7 +33,7 @@
 namespace {
 
 constexpr uint64_t kSeed = 1;
-constexpr int kMatchesPerJob = 6;
+constexpr int kMatchesPerJob = 20;
 
 class NullSink final : public Engine::IAnalyticsSink {
 public:
@@ -80,7 +83,7 @@ void Sweep(benchmark::State& state) {
     for (auto _ : state) {
         played = 0;
         const bool ok = App::PlayMatches(
-            {1, options.matches}, jobs, App::SweepBatch(),
+            {1, options.matches}, jobs,
             [&](int match) { return App::PlaySweepMatch(options, match, App::MatchSeed(kSeed, match)); },
             [&](const App::MatchRecord&) { ++played; });
         if (!ok) state.SkipWithError("a match did not end");
