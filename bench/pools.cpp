@@ -5,6 +5,8 @@
 //                   double and foreign returns checked
 //   Pool/ours_factory  the same checks and order, items from a unique_ptr factory
 //   Pool/free_list  the floor: a plain free list of pointers, no checks, last returned first
+//   Pool/fifo_queue a plain ring of pointers, no checks, oldest returned first: what the order
+//                   alone costs (reported, no goal)
 //   Pool/boost      Boost.Pool's free list over its own blocks
 //   Pool/new_delete the allocator, for scale (it also constructs and destroys)
 
@@ -13,6 +15,7 @@
 #include <boost/pool/pool.hpp>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -83,6 +86,40 @@ void FreeList(benchmark::State& state) {
         [&](Item* item) { free.push_back(item); });
 }
 BENCHMARK(FreeList)->Name("Pool/free_list");
+
+// Grows like a real queue would, so that the row pays for the same checks a pool's queue does.
+struct FifoQueue {
+    std::vector<Item*> ring;
+    size_t head = 0, tail = 0, mask = 0;
+    [[gnu::noinline]] void Grow() {
+        std::vector<Item*> next(ring.empty() ? 16 : ring.size() * 2);
+        for (size_t i = head; i != tail; ++i) next[i - head] = ring[i & mask];
+        tail -= head;
+        head = 0;
+        ring = std::move(next);
+        mask = ring.size() - 1;
+    }
+};
+
+void Fifo(benchmark::State& state) {
+    std::vector<std::unique_ptr<Item>> made(kItems);
+    FifoQueue queue;
+    const auto push = [&](Item* item) {
+        if (queue.tail - queue.head == queue.ring.size()) [[unlikely]]
+            queue.Grow();
+        queue.ring[queue.tail++ & queue.mask] = item;
+    };
+    for (auto& item : made) push((item = std::make_unique<Item>()).get());
+    Churn(
+        state,
+        [&] {
+            if (queue.head == queue.tail) [[unlikely]]
+                std::abort();
+            return queue.ring[queue.head++ & queue.mask];
+        },
+        push);
+}
+BENCHMARK(Fifo)->Name("Pool/fifo_queue");
 
 void BoostPool(benchmark::State& state) {
     boost::pool<> pool(sizeof(Item));

@@ -297,7 +297,7 @@ public:
     bool Empty() const { return _head == _tail; }
     size_t Size() const { return _tail - _head; }
     void Push(T value) {
-        if (_tail - _head == _buffer.size()) [[unlikely]]
+        if (_tail - _head == _capacity) [[unlikely]]
             Grow();
         _data[_tail & _mask] = value;
         ++_tail;
@@ -313,12 +313,14 @@ private:
         _data = _buffer.data();
         _head = 0;
         _tail = size;
-        _mask = _buffer.size() - 1;
+        _capacity = _buffer.size();
+        _mask = _capacity - 1;
     }
     std::vector<T> _buffer;
     T* _data = nullptr;
     size_t _head = 0;
     size_t _tail = 0;
+    size_t _capacity = 0;
     size_t _mask = 0;
 };
 

@@ -6,6 +6,7 @@
 // slab that is not the start of a made item (inside one, or misaligned) is foreign.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +35,9 @@ public:
 
     // The header of p when p is an item made here; null otherwise.
     Place* Header(const T* p) const {
-        const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - _hitBase;
-        if (offset < _hitBytes) [[likely]]
-            return offset % sizeof(Cell) == 0 ? &CellAt(_hitBase + offset)->place : nullptr;
-        if (_slabs.empty()) return nullptr;
+        if (CellIndex(reinterpret_cast<uintptr_t>(p) - _hitBase) < _hitMade) [[likely]]
+            return &HeaderOf(const_cast<T*>(p));
+        if (_hitBase == 0) return nullptr;  // no slab yet: a pool whose factory makes pointers
         return Search(reinterpret_cast<uintptr_t>(p));
     }
 
@@ -83,9 +83,25 @@ private:
     static constexpr size_t kFirstCells = 32;
     static constexpr size_t kMaxSlabBytes = size_t{256} << 10;
 
+    // The index of the cell that starts at a byte offset from a slab's base; for an offset that
+    // is no whole number of cells (or is below the base), a number beyond any slab's count.
+    // Exact division: multiplying by the inverse of the cell size's odd factor gives the
+    // quotient of a multiple of it and a huge number otherwise; the rotation moves the bits
+    // the power-of-two factor must leave clear to the top.
+    static constexpr unsigned kShift = std::countr_zero(sizeof(Cell));
+    static constexpr uint64_t kInverse = [] {
+        const uint64_t odd = sizeof(Cell) >> kShift;
+        uint64_t x = odd;  // right in 3 bits; each step doubles that
+        for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+        return x;
+    }();
+    static_assert(kInverse * (sizeof(Cell) >> kShift) == 1);
+    static uint64_t CellIndex(uintptr_t offset) {
+        return std::rotr(static_cast<uint64_t>(offset) * kInverse, static_cast<int>(kShift));
+    }
+
     static T* ItemOf(Cell* cell) { return std::launder(reinterpret_cast<T*>(cell->item)); }
     static T* ItemOf(const Cell* cell) { return ItemOf(const_cast<Cell*>(cell)); }
-    static Cell* CellAt(uintptr_t address) { return std::launder(reinterpret_cast<Cell*>(address)); }
 
     [[gnu::noinline]] Place* Search(uintptr_t p) const {
         // The last slab whose base is at or below p is the only one that may hold it.
@@ -93,11 +109,11 @@ private:
                                    [this](uintptr_t q, size_t slab) { return q < _slabs[slab].Base(); });
         if (it == _byAddress.begin()) return nullptr;
         const Slab& slab = _slabs[*(it - 1)];
-        const uintptr_t offset = p - slab.Base();
-        if (offset >= slab.made * sizeof(Cell)) return nullptr;
+        const uint64_t cell = CellIndex(p - slab.Base());
+        if (cell >= slab.made) return nullptr;
         _hitBase = slab.Base();
-        _hitBytes = slab.made * sizeof(Cell);
-        return offset % sizeof(Cell) == 0 ? &CellAt(p)->place : nullptr;
+        _hitMade = slab.made;
+        return &slab.cells[cell].place;
     }
 
     [[gnu::noinline]] void AddSlab() {
@@ -119,15 +135,15 @@ private:
 
     void HitLast() {
         _hitBase = _slabs.back().Base();
-        _hitBytes = _slabs.back().made * sizeof(Cell);
+        _hitMade = _slabs.back().made;
     }
 
     std::vector<Slab> _slabs;        // in the order they were made
     std::vector<size_t> _byAddress;  // indices into _slabs, by base address
     size_t _made = 0;
-    // The made part of the slab that answered last; empty until the first item.
+    // The slab that answered last and how many items it holds; none until the first item.
     mutable uintptr_t _hitBase = 0;
-    mutable uintptr_t _hitBytes = 0;
+    mutable uint64_t _hitMade = 0;
 };
 
 }  // namespace Orlemby::Pools
