@@ -95,22 +95,30 @@ void RunBatchCall(benchmark::State& state, Ease ease) {
 // Ours and GLM's batch in turns, each timed on its own within every iteration, so that a busy
 // spell of a shared machine (which can halve the speed of a whole repetition) slows both sides
 // of the pair alike. The counter ours_over_glm is the ratio of the two times in a repetition;
-// the goal is the median of it. Each half does the work of the row ours/batch or glm/batch.
+// the goal is the median of it. Each half does the work of the row ours/batch or glm/batch,
+// kTurns times between two readings of the clock (which costs about 25 ns here), into the same
+// output (two outputs and the input would fill the first-level cache).
+constexpr int kTurns = 8;
+
 template <class F>
 void RunPair(benchmark::State& state, Ease ease, F glm) {
     using Clock = std::chrono::steady_clock;
     const std::vector<float>& in = Progress();
-    std::vector<float> ours(in.size()), theirs(in.size());
+    std::vector<float> out(in.size());
     Clock::duration oursTime{}, theirTime{};
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        EasingUtility::Evaluate(ease, kStart, kEnd, in, ours);
-        benchmark::DoNotOptimize(ours.data());
-        benchmark::ClobberMemory();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            EasingUtility::Evaluate(ease, kStart, kEnd, in, out);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
         const Clock::time_point t1 = Clock::now();
-        for (size_t i = 0; i < in.size(); ++i) theirs[i] = glm(in[i]);
-        benchmark::DoNotOptimize(theirs.data());
-        benchmark::ClobberMemory();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (size_t i = 0; i < in.size(); ++i) out[i] = glm(in[i]);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
         const Clock::time_point t2 = Clock::now();
         oursTime += t1 - t0;
         theirTime += t2 - t1;
