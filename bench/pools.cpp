@@ -140,7 +140,12 @@ BENCHMARK(NewDelete)->Name("Pool/new_delete");
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
-        return std::vector<Bench::Ratio>{{"pool/free_list", m.At("Pool/ours") / m.At("Pool/free_list"), 1.5}};
-    });
+    // Shuffled: on a shared machine a busy spell then slows every row a little, not one of the pair.
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            return std::vector<Bench::Ratio>{
+                {"pool/free_list", m.At("Pool/ours") / m.At("Pool/free_list"), 1.5}};
+        },
+        5, Bench::Order::Shuffled);
 }

@@ -63,7 +63,6 @@ public:
 
     // How many items were made here; how many of them wait the pool counts itself.
     size_t Made() const { return _made; }
-    size_t SlabCount() const { return _slabs.size(); }
 
 private:
     friend class PoolItems<T>;
