@@ -1,11 +1,13 @@
 // Ticks of a four-state guarded automaton with a bounded history, against a hand-written switch
 // over the same states, guards and history. Both run the same state work through the same
-// tick counter, so the difference is the machine's own cost.
+// tick counter, so the difference is the machine's own cost. BM_InTurns runs the automaton and
+// the erased-guard switch in turns and gives the goal; the separate rows are reported beside it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -100,7 +102,8 @@ public:
     SwitchMachine(std::array<IState*, 4> states, Counters& c, G guards = {})
         : _states(states), _c(c), _g(std::move(guards)) {}
 
-    void Tick() {
+    // Inlined where it is ticked, as the automaton's Tick is.
+    [[gnu::always_inline]] void Tick() {
         const uint64_t n = _c.ticks;
         int next = -1;
         switch (_current) {
@@ -199,6 +202,52 @@ void BM_HandWrittenSwitch(benchmark::State& state) {
     state.counters["transitions"] = static_cast<double>(counters.entries);
 }
 
+// The automaton and the erased-guard switch in turns, each over its own states and counters,
+// kBlock ticks at a time between two readings of the clock, so that a busy spell of a shared
+// machine slows both alike. The counter automaton_over_switch is the ratio of their times in a
+// repetition; the goal is the median of it.
+constexpr int kBlock = 4096;
+
+template <class G>
+void BM_InTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Counters ours;
+    Work a(ours), b(ours), c(ours), d(ours);
+    const uint64_t& n = ours.ticks;
+    AutomatonBuilder builder;
+    builder.From(a).To(b, [&] { return G::AToB(n); });
+    builder.From(b).To(c, [&] { return G::BToC(n); });
+    builder.From(c).To(d, [&] { return G::CToD(n); }).ToPrevious([&] { return G::CBack(n); });
+    builder.From(d).ToPrevious([&] { return G::DBack(n); });
+    builder.FromAny(a).To(a, [&] { return G::ToA(n); });
+    auto automaton = builder.Build(&a, kHistory);
+
+    Counters theirs;
+    Work sa(theirs), sb(theirs), sc(theirs), sd(theirs);
+    std::array<IState*, 4> states{&sa, &sb, &sc, &sd};
+    benchmark::DoNotOptimize(states.data());
+    SwitchMachine<ErasedGuards<G>> machine(states, theirs, ErasedGuards<G>(theirs.ticks));
+
+    Clock::duration automatonTime{}, switchTime{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            automaton->Tick();
+            benchmark::DoNotOptimize(ours.ticks);
+        }
+        const Clock::time_point t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            machine.Tick();
+            benchmark::DoNotOptimize(theirs.ticks);
+        }
+        const Clock::time_point t2 = Clock::now();
+        automatonTime += t1 - t0;
+        switchTime += t2 - t1;
+    }
+    state.counters["automaton_over_switch"] = std::chrono::duration<double>(automatonTime).count() /
+                                              std::chrono::duration<double>(switchTime).count();
+}
+
 }  // namespace
 
 // Inline guards: the switch as one would write it. Erased guards: the same callables as the
@@ -209,22 +258,26 @@ BENCHMARK(BM_HandWrittenSwitch<Periodic, true>)->Name("BM_HandWrittenSwitch<Peri
 BENCHMARK(BM_Automaton<RandomInput>);
 BENCHMARK(BM_HandWrittenSwitch<RandomInput, false>)->Name("BM_HandWrittenSwitch<RandomInput>/InlineGuards");
 BENCHMARK(BM_HandWrittenSwitch<RandomInput, true>)->Name("BM_HandWrittenSwitch<RandomInput>/ErasedGuards");
-// The goal is against the erased-guard switch, for the worse of the two guard sets; the
-// inline-guard switch is reported beside it.
+BENCHMARK(BM_InTurns<Periodic>);
+BENCHMARK(BM_InTurns<RandomInput>);
+// The goal is against the erased-guard switch, for the worse of the two guard sets, timed in
+// turns; the same from the separate rows, and the inline-guard switch, are reported beside it.
 int main(int argc, char** argv) {
     return Bench::RunWithRatios(
         argc, argv,
         [](const Bench::Medians& m) {
-            double erased = 0, inlined = 0;
+            double inTurns = 0, erased = 0, inlined = 0;
             for (const char* g : {"Periodic", "RandomInput"}) {
                 const std::string set = g;
+                inTurns = std::max(inTurns, m.Counter("BM_InTurns<" + set + ">", "automaton_over_switch"));
                 const double automaton = m.At("BM_Automaton<" + set + ">");
                 erased = std::max(erased, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/ErasedGuards"));
                 inlined =
                     std::max(inlined, automaton / m.At("BM_HandWrittenSwitch<" + set + ">/InlineGuards"));
             }
+            std::printf("automaton/erased_switch from the separate rows (reported, no goal): %.3f\n", erased);
             std::printf("automaton/inline_switch (reported, no goal): %.3f\n", inlined);
-            return std::vector<Bench::Ratio>{{"automaton/erased_switch", erased, 1.5}};
+            return std::vector<Bench::Ratio>{{"automaton/erased_switch", inTurns, 1.5}};
         },
         5, Bench::Order::Shuffled);
 }
