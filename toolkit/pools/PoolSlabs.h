@@ -35,9 +35,9 @@ public:
 
     // The header of p when p is an item made here; null otherwise.
     Place* Header(const T* p) const {
+        if (_hitBase == 0) return nullptr;  // no slab yet: a pool whose factory makes pointers
         if (CellIndex(reinterpret_cast<uintptr_t>(p) - _hitBase) < _hitMade) [[likely]]
             return &HeaderOf(const_cast<T*>(p));
-        if (_hitBase == 0) return nullptr;  // no slab yet: a pool whose factory makes pointers
         return Search(reinterpret_cast<uintptr_t>(p));
     }
 
