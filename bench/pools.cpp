@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -51,7 +52,11 @@ void Churn(benchmark::State& state, GetF get, ReturnF give) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-void ChurnPool(benchmark::State& state, Orlemby::Pools::ObjectPool<Item>& pool) {
+// The pool is made here, so that its calls go straight to ObjectPool's, as they do for any
+// caller holding the pool itself.
+template <class Factory>
+void ChurnPool(benchmark::State& state, Factory factory) {
+    Orlemby::Pools::ObjectPool<Item> pool(std::move(factory), false);
     std::vector<Item*> made(kItems);
     for (auto& item : made) item = pool.Get();
     pool.ReturnAllPooled();
@@ -60,14 +65,12 @@ void ChurnPool(benchmark::State& state, Orlemby::Pools::ObjectPool<Item>& pool) 
 }
 
 void Ours(benchmark::State& state) {
-    Orlemby::Pools::ObjectPool<Item> pool([] { return Item{}; }, false);
-    ChurnPool(state, pool);
+    ChurnPool(state, Orlemby::Pools::ObjectPool<Item>::ValueFactory([] { return Item{}; }));
 }
 BENCHMARK(Ours)->Name("Pool/ours");
 
 void OursFactory(benchmark::State& state) {
-    Orlemby::Pools::ObjectPool<Item> pool([] { return std::make_unique<Item>(); }, false);
-    ChurnPool(state, pool);
+    ChurnPool(state, Orlemby::Pools::ObjectPool<Item>::Factory([] { return std::make_unique<Item>(); }));
 }
 BENCHMARK(OursFactory)->Name("Pool/ours_factory");
 
