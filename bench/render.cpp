@@ -7,12 +7,16 @@
 //    screen presented), on each device;
 //  - a frame of the real game scene through the GL device (the window's frame: every camera, the
 //    HUD, the screen presented) against its floor, a raw GL draw of the same blade mesh and
-//    ground with the same shaders, uniforms and mask into a target of the same size.
-// Goal: `ratio window/blades` <= 1.3.
+//    ground with the same shaders, uniforms and mask into a target of the same size, on each
+//    map (/map:N).
+// Goal: `ratio window/blades` <= 1.3, the geometric mean over the maps of the two rows' medians.
+// The repetitions of all rows run in a shuffled order, so that a busy spell on a shared machine
+// slows the frame and its floor alike.
 // GL runs on SDL_VIDEODRIVER=offscreen (EGL, Mesa llvmpipe) with LP_NUM_THREADS=0.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +49,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareDevice.h"
 #include "engine/render/Texture.h"
+#include "game/MapManager.h"
+#include "game/maps/MapData.h"
 
 using namespace Engine;
 
@@ -218,8 +224,10 @@ public:
     void GameFinished(bool, float, std::string_view, const AnalyticsProperties&) override {}
 };
 
-// The game scene loaded on the GL device, its blades built and its mask laid down.
-std::unique_ptr<Session> GameSession() {
+// The game scene loaded on the GL device with map `map` shown, its blades built and its mask laid
+// down. The map is pinned: the rotation moves on at every load, and a row timing another field
+// at each repetition than its floor does compares nothing.
+std::unique_ptr<Session> GameSession(int map) {
     static const auto folder = std::filesystem::temp_directory_path() / "tallgrass-bench-render";
     Application::SetDataPath(folder);
     Prefs::Reload();
@@ -228,6 +236,7 @@ std::unique_ptr<Session> GameSession() {
     auto s = std::make_unique<Session>(MakeDevice(true));
     App::SetCurrentOptions({});
     App::RegisterScenes();
+    MapManager::SetReloadCount(map);
     s->runtime->LoadScene(0);
     for (int i = 0; i < 30; ++i) s->runtime->Tick(1.0f / 60);
     return s;
@@ -238,7 +247,7 @@ void GameFrameGl(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    auto s = GameSession();
+    auto s = GameSession(static_cast<int>(state.range(0)));
     auto& device = static_cast<GlDevice&>(*s->device);
     std::vector<uint8_t> probe;
     for (auto _ : state) {
@@ -248,7 +257,6 @@ void GameFrameGl(benchmark::State& state) {
         device.ReadPixels(nullptr, {0, 0, 1, 1}, probe);
     }
 }
-BENCHMARK(GameFrameGl)->Unit(benchmark::kMillisecond);
 
 // The floor: the scene's blade mesh and ground drawn by hand with their own shaders.
 class RawField {
@@ -427,7 +435,7 @@ void RawBladesGl(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    auto s = GameSession();
+    auto s = GameSession(static_cast<int>(state.range(0)));
     RawField raw(s->runtime->ActiveScene());
     if (!raw.Ready()) {
         state.SkipWithError("no blades, ground or target in the game scene");
@@ -436,7 +444,6 @@ void RawBladesGl(benchmark::State& state) {
     for (auto _ : state) raw.Frame();
     state.counters["blade_triangles"] = raw.Blades();
 }
-BENCHMARK(RawBladesGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -445,7 +452,26 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "0", 0);
     Log::SetConsoleEnabled(false);
     Application::SetHeadless(false);
-    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
-        return std::vector<Bench::Ratio>{{"window/blades", m.At("GameFrameGl") / m.At("RawBladesGl"), 1.3}};
-    });
+    // The window's frame and its floor on every map: the goal is their geometric mean.
+    const int maps = static_cast<int>(Maps::MapFiles().size());
+    for (int map = 0; map < maps; ++map) {
+        benchmark::RegisterBenchmark("GameFrameGl", GameFrameGl)
+            ->Arg(map)
+            ->ArgName("map")
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("RawBladesGl", RawBladesGl)
+            ->Arg(map)
+            ->ArgName("map")
+            ->Unit(benchmark::kMillisecond);
+    }
+    return Bench::RunWithRatios(
+        argc, argv,
+        [maps](const Bench::Medians& m) {
+            std::vector<double> perMap;
+            for (int map = 0; map < maps; ++map)
+                perMap.push_back(m.At(fmt::format("GameFrameGl/map:{}", map)) /
+                                 m.At(fmt::format("RawBladesGl/map:{}", map)));
+            return std::vector<Bench::Ratio>{{"window/blades", Bench::GeoMean(perMap), 1.3}};
+        },
+        5, Bench::Order::Shuffled);
 }
