@@ -110,6 +110,9 @@ int RunWindowed(const Options& options) {
         auto geometry = [&] {
             const Engine::Vector2Int drawable = window->DrawableSize();
             Engine::Screen::SetSize(drawable.x, drawable.y);
+            // The screen is drawn straight into the window, unless the last frame is to be read
+            // after the window swapped it away (a close ends the loop after a swap).
+            if (options.screenshot.empty()) device->DrawScreenIntoWindow(drawable);
             input->SetGeometry(window->Size(), drawable);
             return drawable;
         };

@@ -6,9 +6,9 @@
 //  - one frame of the render demo against an empty frame (a camera that only clears, and the
 //    screen presented), on each device;
 //  - a frame of the real game scene through the GL device (the window's frame: every camera, the
-//    HUD, the screen presented) against its floor, a raw GL draw of the same blade mesh and
-//    ground with the same shaders, uniforms and mask into a target of the same size, on each
-//    map (/map:N).
+//    HUD, the screen drawn into the window as the game's window does) against its floor, a raw GL draw of the
+//    same blade mesh and ground with the same shaders, uniforms and mask into a target of the same size, on
+//    each map (/map:N).
 // Goal: `ratio window/blades` <= 1.3, the geometric mean over the maps of the two rows' medians.
 // The repetitions of all rows run in a shuffled order, so that a busy spell on a shared machine
 // slows the frame and its floor alike.
@@ -249,6 +249,8 @@ void GameFrameGl(benchmark::State& state) {
     }
     auto s = GameSession(static_cast<int>(state.range(0)));
     auto& device = static_cast<GlDevice&>(*s->device);
+    // As the game's window draws it: the screen straight into the window's framebuffer.
+    device.DrawScreenIntoWindow(GlWindow()->DrawableSize());
     std::vector<uint8_t> probe;
     for (auto _ : state) {
         s->runtime->Tick(1.0f / 60);

@@ -163,13 +163,15 @@ GlDevice::Program& GlDevice::LoadProgram(const std::string& file) {
 
 void GlDevice::BeginFrame(Vector2Int screenSize) {
     screenSize = glm::max(screenSize, Vector2Int(1));
-    if (screenSize != _screenSize || !_screenFbo) {
-        _screenSize = screenSize;
+    _screenSize = screenSize;
+    _inWindow = screenSize == _window;
+    if (!_inWindow && (screenSize != _screenFboSize || !_screenFbo)) {
         if (!_screenFbo) {
             glGenFramebuffers(1, &_screenFbo);
             glGenTextures(1, &_screenColor);
             glGenRenderbuffers(1, &_screenDepth);
         }
+        _screenFboSize = screenSize;
         glBindTexture(GL_TEXTURE_2D, _screenColor);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenSize.x, screenSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
@@ -184,13 +186,18 @@ void GlDevice::BeginFrame(Vector2Int screenSize) {
     SetRenderTarget(nullptr);
 }
 
+void GlDevice::DrawScreenIntoWindow(Vector2Int drawable) {
+    _window = drawable;
+}
+
 void GlDevice::BindScreen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(nullptr));
     glViewport(0, 0, _screenSize.x, _screenSize.y);
 }
 
 void GlDevice::Present(Vector2Int drawable) {
-    if (!_screenFbo) return;
+    // A screen drawn into the window is there already.
+    if (_inWindow || !_screenFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -315,7 +322,7 @@ GlDevice::GpuMesh& GlDevice::Prepare(const Mesh& mesh) {
 }
 
 unsigned GlDevice::FramebufferOf(RenderTexture* target) {
-    if (!target) return _screenFbo;
+    if (!target) return _inWindow ? 0 : _screenFbo;
     return Prepare(*target).fbo;
 }
 

@@ -2,8 +2,10 @@
 // The OpenGL 3.3 core device (kept within the GLES 3.0 subset). Needs a current GL context
 // (a Window). The screen is an offscreen framebuffer of the screen's size that Present()
 // copies into the window, so the last frame can always be read back and tests can draw a
-// "screen" of any size. Shaders come from assets/shaders/<file>.vert and .frag; all are
-// compiled when the device is made, so a missing or broken shader stops the start.
+// "screen" of any size; or, after DrawScreenIntoWindow(drawable) and while the screen has that
+// size, the window's own framebuffer, which saves the copy. Shaders come from
+// assets/shaders/<file>.vert and .frag; all are compiled when the device is made, so a missing
+// or broken shader stops the start.
 
 #include <filesystem>
 #include <map>
@@ -46,7 +48,14 @@ public:
     void Released(uint64_t textureId) override;
 
     // Copies the screen into the window's framebuffer (drawable size); the window then swaps.
+    // Nothing to copy for a screen drawn into the window.
     void Present(Vector2Int drawableSize);
+    // From the next frame on, a screen of exactly this size (the window's drawable size) is drawn
+    // into the window's framebuffer; {0, 0}, the default: always into the offscreen one. The
+    // window's framebuffer holds a frame only until the swap, has no alpha (read-backs give 255)
+    // and flips rows, so a few pixels on triangle edges fall the other way: a run that reads the
+    // screen after a swap or compares frames with the offscreen screen keeps the default.
+    void DrawScreenIntoWindow(Vector2Int drawableSize);
     // Binds the screen framebuffer (for passes drawn by other code, such as Dear ImGui).
     void BindScreen();
 
@@ -77,6 +86,9 @@ private:
     std::unordered_map<uint64_t, GpuMesh> _meshes;
     unsigned _white = 0;
     unsigned _screenFbo = 0, _screenColor = 0, _screenDepth = 0;
+    Vector2Int _screenFboSize{0};
+    Vector2Int _window{0};   // drawable size of a window the screen is drawn into
+    bool _inWindow = false;  // this frame's screen is the window's framebuffer
     unsigned _dynamicVao = 0, _dynamicVbo = 0;
     std::vector<float> _rectVertices;  // DrawRects' vertices, kept to save an allocation a call
     Vector2Int _screenSize{0};

@@ -133,6 +133,54 @@ TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
     EXPECT_LT(far, 40);
 }
 
+// The screen is drawn into the window while it has the window's size and offscreen at any other
+// size; either way a read-back gives the frame just drawn, whole, at the screen's size, also
+// after going from one to the other and back.
+TEST_F(GlDeviceTest, ScreenInTheWindowOrOffscreenReadsBackTheFrameJustDrawn) {
+    const Vector2Int window = SharedWindow()->DrawableSize();
+    gl->DrawScreenIntoWindow(window);
+    UseGl();
+    // A frame of `size`: cleared to `clear`, its lower left quarter `quarter`; read back whole.
+    const auto frame = [&](Vector2Int size, Color clear, Color quarter) {
+        gl->BeginFrame(size);
+        gl->Clear(true, true, clear);
+        gl->DrawRect({0, 0, size.x / 2.0f, size.y / 2.0f}, quarter, nullptr, {0, 0, 1, 1});
+        std::vector<uint8_t> rgba;
+        EXPECT_EQ(gl->ReadPixels(nullptr, {0, 0, size.x, size.y}, rgba), size);
+        gl->SetRenderTarget(nullptr);
+        gl->EndFrame();
+        gl->Present(window);
+        return rgba;
+    };
+    // Read-backs start at the top row.
+    const auto texel = [](const std::vector<uint8_t>& rgba, Vector2Int size, int x, int yFromTop) {
+        const size_t i =
+            (static_cast<size_t>(yFromTop) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
+        return Color32{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    const Vector2Int small{window.x / 2, window.y / 4};
+    struct Case {
+        const char* what;
+        Vector2Int drawable, size;
+        Color32 clear, quarter;
+    };
+    for (const Case& c : {Case{"in the window", window, window, red, green},
+                          Case{"offscreen, smaller", window, small, blue, white},
+                          Case{"in the window again", window, window, green, blue},
+                          Case{"offscreen at the window's size", {0, 0}, window, white, red}}) {
+        SCOPED_TRACE(c.what);
+        gl->DrawScreenIntoWindow(c.drawable);
+        const std::vector<uint8_t> rgba = frame(c.size, ToColor(c.clear), ToColor(c.quarter));
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(c.size.x * c.size.y * 4));
+        EXPECT_EQ(texel(rgba, c.size, 0, c.size.y - 1), c.quarter);
+        EXPECT_EQ(texel(rgba, c.size, c.size.x / 2 - 1, c.size.y / 2), c.quarter);
+        EXPECT_EQ(texel(rgba, c.size, c.size.x / 2, c.size.y / 2), c.clear);
+        EXPECT_EQ(texel(rgba, c.size, c.size.x - 1, 0), c.clear);
+        EXPECT_EQ(texel(rgba, c.size, 0, c.size.y / 2 - 1), c.clear);
+    }
+}
+
 // A shader that is missing stops the start naming the file; one that does not compile logs
 // the compiler's message with the file's name.
 // Rectangles drawn together (a text's glyphs) blend over each other exactly as drawn one by
