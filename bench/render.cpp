@@ -9,15 +9,16 @@
 //    HUD, the screen drawn into the window as the game's window does) against its floor, a raw GL draw of the
 //    same blade mesh and ground with the same shaders, uniforms and mask into a target of the same size, on
 //    each map (/map:N).
-// Goal: `ratio window/blades` <= 1.3, the geometric mean over the maps of the two rows' medians.
-// The repetitions of all rows run in a shuffled order, so that a busy spell on a shared machine
-// slows the frame and its floor alike.
+// Goal: `ratio window/blades` <= 1.3: on each map WindowVsBladesGl draws the window's frame and
+// its floor in turns and times each, and the goal is the geometric mean over the maps of the
+// medians of their ratio. The repetitions of all rows run in a shuffled order.
 // GL runs on SDL_VIDEODRIVER=offscreen (EGL, Mesa llvmpipe) with LP_NUM_THREADS=0.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,22 +243,30 @@ std::unique_ptr<Session> GameSession(int map) {
     return s;
 }
 
+// One frame of the game's window: the scene ticked and drawn, the screen presented.
+void WindowFrame(Session& s, GlDevice& device, std::vector<uint8_t>& probe) {
+    s.runtime->Tick(1.0f / 60);
+    device.Present({540, 960});
+    // Waits for the GPU, as a swap would, so the frame's cost is counted in full.
+    device.ReadPixels(nullptr, {0, 0, 1, 1}, probe);
+}
+
+GlDevice& WindowDevice(Session& s) {
+    auto& device = static_cast<GlDevice&>(*s.device);
+    // As the game's window draws it: the screen straight into the window's framebuffer.
+    device.DrawScreenIntoWindow(GlWindow()->DrawableSize());
+    return device;
+}
+
 void GameFrameGl(benchmark::State& state) {
     if (!GlWindow()) {
         state.SkipWithError("no GL context");
         return;
     }
     auto s = GameSession(static_cast<int>(state.range(0)));
-    auto& device = static_cast<GlDevice&>(*s->device);
-    // As the game's window draws it: the screen straight into the window's framebuffer.
-    device.DrawScreenIntoWindow(GlWindow()->DrawableSize());
+    GlDevice& device = WindowDevice(*s);
     std::vector<uint8_t> probe;
-    for (auto _ : state) {
-        s->runtime->Tick(1.0f / 60);
-        device.Present({540, 960});
-        // Waits for the GPU, as a swap would, so the frame's cost is counted in full.
-        device.ReadPixels(nullptr, {0, 0, 1, 1}, probe);
-    }
+    for (auto _ : state) WindowFrame(*s, device, probe);
 }
 
 // The floor: the scene's blade mesh and ground drawn by hand with their own shaders.
@@ -447,6 +456,39 @@ void RawBladesGl(benchmark::State& state) {
     state.counters["blade_triangles"] = raw.Blades();
 }
 
+// The window's frame and its floor in turns, each timed on its own within every iteration: a
+// busy spell of the shared machine (it slows a whole repetition by a fifth or more at times)
+// then slows both alike, where the medians of the two rows above may pair a slow spell of one
+// with a quiet one of the other. The counter window_over_blades is the ratio of the two times
+// over a repetition; the goal takes its median.
+void WindowVsBladesGl(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    if (!GlWindow()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto s = GameSession(static_cast<int>(state.range(0)));
+    GlDevice& device = WindowDevice(*s);
+    RawField raw(s->runtime->ActiveScene());
+    if (!raw.Ready()) {
+        state.SkipWithError("no blades, ground or target in the game scene");
+        return;
+    }
+    std::vector<uint8_t> probe;
+    Clock::duration window{}, blades{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        WindowFrame(*s, device, probe);
+        const Clock::time_point t1 = Clock::now();
+        raw.Frame();
+        const Clock::time_point t2 = Clock::now();
+        window += t1 - t0;
+        blades += t2 - t1;
+    }
+    state.counters["window_over_blades"] =
+        std::chrono::duration<double>(window).count() / std::chrono::duration<double>(blades).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,7 +496,8 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "0", 0);
     Log::SetConsoleEnabled(false);
     Application::SetHeadless(false);
-    // The window's frame and its floor on every map: the goal is their geometric mean.
+    // The window's frame and its floor on every map, and the two in turns: the goal is the
+    // geometric mean over the maps of the medians of window_over_blades.
     const int maps = static_cast<int>(Maps::MapFiles().size());
     for (int map = 0; map < maps; ++map) {
         benchmark::RegisterBenchmark("GameFrameGl", GameFrameGl)
@@ -465,14 +508,18 @@ int main(int argc, char** argv) {
             ->Arg(map)
             ->ArgName("map")
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("WindowVsBladesGl", WindowVsBladesGl)
+            ->Arg(map)
+            ->ArgName("map")
+            ->Unit(benchmark::kMillisecond);
     }
     return Bench::RunWithRatios(
         argc, argv,
         [maps](const Bench::Medians& m) {
             std::vector<double> perMap;
             for (int map = 0; map < maps; ++map)
-                perMap.push_back(m.At(fmt::format("GameFrameGl/map:{}", map)) /
-                                 m.At(fmt::format("RawBladesGl/map:{}", map)));
+                perMap.push_back(
+                    m.Counter(fmt::format("WindowVsBladesGl/map:{}", map), "window_over_blades"));
             return std::vector<Bench::Ratio>{{"window/blades", Bench::GeoMean(perMap), 1.3}};
         },
         5, Bench::Order::Shuffled);
