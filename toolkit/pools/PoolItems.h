@@ -22,11 +22,10 @@ class PoolLedger;
 template <class T>
 class RingQueue;
 
-// A waiting item as a pool queues it: with its ledger slot as it was when it came back, so
-// handing it out again needs no look-up, or kInSlab for an item of the pool's own slabs.
+// A waiting item of a pool's ledger as the pool queues it: with its ledger slot as it was when
+// it came back, so handing it out again needs no look-up.
 template <class T>
 struct PoolWaiting {
-    static constexpr size_t kInSlab = SIZE_MAX;
     T* item;
     size_t slot;
 };
@@ -78,7 +77,7 @@ public:
                         EnterSlab(_slab + 1);
                     else
                         _cell = nullptr;
-                } else if (_cell->place == _place) {
+                } else if (_cell->link.place == _place) {
                     return;
                 } else {
                     ++_cell;
@@ -96,10 +95,9 @@ public:
     };
 
     PoolItems(const PoolLedger<T>& ledger, Place place) : _ledger(&ledger), _place(place) {}
-    // A pool's view: its slabs' items and its ledger's, counted with its queue of waiting ones.
-    PoolItems(const PoolLedger<T>& ledger, const PoolSlabs<T>& slabs,
-              const RingQueue<PoolWaiting<T>>& waiting, Place place)
-        : _ledger(&ledger), _slabs(&slabs), _waiting(&waiting), _place(place) {}
+    // A pool's view: its slabs' items and its ledger's.
+    PoolItems(const PoolLedger<T>& ledger, const PoolSlabs<T>& slabs, Place place)
+        : _ledger(&ledger), _slabs(&slabs), _place(place) {}
 
     Iterator begin() const {
         const auto& s = _ledger->_slots;
@@ -109,25 +107,12 @@ public:
         const auto& s = _ledger->_slots;
         return Iterator(nullptr, s.data() + s.size(), s.data() + s.size(), _place);
     }
-    int Count() const {
-        const int listed = _ledger->CountOf(_place);
-        if (!_slabs) return listed;
-        // Every waiting item is queued once, so the slabs' waiting ones are the rest of the queue.
-        const auto waitingInSlabs = static_cast<int>(_waiting->Size()) - _ledger->CountOf(Place::Returned);
-        switch (_place) {
-            case Place::Pooled:
-                return listed + static_cast<int>(_slabs->Made()) - waitingInSlabs;
-            case Place::Returned:
-                return listed + waitingInSlabs;
-            default:
-                return 0;
-        }
-    }
+    int Count() const { return _ledger->CountOf(_place) + (_slabs ? _slabs->CountOf(_place) : 0); }
     bool Empty() const { return Count() == 0; }
     bool Contains(const T* item) const {
         if (!item) return false;
         if (_slabs)
-            if (const Place* header = _slabs->Header(item)) return *header == _place;
+            if (const PoolLink* link = _slabs->Link(item)) return link->place == _place;
         return _ledger->Find(item) == _place;
     }
     std::vector<T*> ToVector() const {
@@ -140,7 +125,6 @@ public:
 private:
     const PoolLedger<T>* _ledger;
     const PoolSlabs<T>* _slabs = nullptr;
-    const RingQueue<PoolWaiting<T>>* _waiting = nullptr;
     Place _place;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Storage of a pool that makes its own items: slabs of cells that never move, each cell an item
-// followed by a one-byte header telling where the item is (handed out or waiting). Whether a
+// followed by a small header, its link: where the item is (handed out or waiting) and, while it
+// waits, the next waiting one, so the pool's queue runs through the cells themselves. Whether a
 // pointer is one of these items is decided by address alone, against the slab that answered
 // last and then the others, so a foreign pointer is never read through, and a pointer into a
 // slab that is not the start of a made item (inside one, or misaligned) is foreign.
@@ -18,6 +19,13 @@ namespace Orlemby::Pools {
 // Where a pool holds an item: handed out (Pooled) or waiting (Returned).
 enum class Place : uint8_t { None, Pooled, Returned };
 
+// The header of a cell, or a stand-alone link that holds a foreign item's turn in a queue
+// (place None).
+struct PoolLink {
+    PoolLink* next = nullptr;
+    Place place = Place::None;
+};
+
 template <class T>
 class PoolItems;
 
@@ -33,17 +41,21 @@ public:
             for (size_t i = 0; i < slab.made; ++i) std::destroy_at(ItemOf(&slab.cells[i]));
     }
 
-    // The header of p when p is an item made here; null otherwise.
-    Place* Header(const T* p) const {
+    // The link of p when p is an item made here; null otherwise.
+    PoolLink* Link(const T* p) const {
         if (_hitBase == 0) return nullptr;  // no slab yet: a pool whose factory makes pointers
         if (CellIndex(reinterpret_cast<uintptr_t>(p) - _hitBase) < _hitMade) [[likely]]
-            return &HeaderOf(const_cast<T*>(p));
+            return &LinkOf(const_cast<T*>(p));
         return Search(reinterpret_cast<uintptr_t>(p));
     }
 
-    // The header of an item known to be made here.
-    static Place& HeaderOf(T* item) {
-        return std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(item)))->place;
+    // The link of an item known to be made here, and back.
+    static PoolLink& LinkOf(T* item) {
+        return std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(item)))->link;
+    }
+    static T* ItemOf(PoolLink* link) {
+        return ItemOf(
+            std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(link) - offsetof(Cell, link))));
     }
 
     // Makes an item from factory() in the next free cell, handed out. When the factory or T's
@@ -54,22 +66,34 @@ public:
         Slab& slab = _slabs.back();
         Cell* cell = &slab.cells[slab.made];
         T* item = ::new (static_cast<void*>(cell->item)) T(factory());
-        cell->place = Place::Pooled;
+        cell->link.place = Place::Pooled;
         ++slab.made;
         ++_made;
         HitLast();
         return item;
     }
 
-    // How many items were made here; how many of them wait the pool counts itself.
-    size_t Made() const { return _made; }
+    // The pool counts its waiting items here as it moves them.
+    void CountReturned() { ++_waiting; }
+    void CountHandedOut() { --_waiting; }
+
+    int CountOf(Place place) const {
+        switch (place) {
+            case Place::Pooled:
+                return static_cast<int>(_made - _waiting);
+            case Place::Returned:
+                return static_cast<int>(_waiting);
+            default:
+                return 0;
+        }
+    }
 
 private:
     friend class PoolItems<T>;
 
     struct Cell {
         alignas(T) std::byte item[sizeof(T)];
-        Place place;
+        PoolLink link;
     };
     struct Slab {
         std::unique_ptr<Cell[]> cells;
@@ -102,7 +126,7 @@ private:
     static T* ItemOf(Cell* cell) { return std::launder(reinterpret_cast<T*>(cell->item)); }
     static T* ItemOf(const Cell* cell) { return ItemOf(const_cast<Cell*>(cell)); }
 
-    [[gnu::noinline]] Place* Search(uintptr_t p) const {
+    [[gnu::noinline]] PoolLink* Search(uintptr_t p) const {
         // The last slab whose base is at or below p is the only one that may hold it.
         auto it = std::upper_bound(_byAddress.begin(), _byAddress.end(), p,
                                    [this](uintptr_t q, size_t slab) { return q < _slabs[slab].Base(); });
@@ -112,7 +136,7 @@ private:
         if (cell >= slab.made) return nullptr;
         _hitBase = slab.Base();
         _hitMade = slab.made;
-        return &slab.cells[cell].place;
+        return &slab.cells[cell].link;
     }
 
     [[gnu::noinline]] void AddSlab() {
@@ -140,6 +164,7 @@ private:
     std::vector<Slab> _slabs;        // in the order they were made
     std::vector<size_t> _byAddress;  // indices into _slabs, by base address
     size_t _made = 0;
+    size_t _waiting = 0;
     // The slab that answered last and how many items it holds; none until the first item.
     mutable uintptr_t _hitBase = 0;
     mutable uint64_t _hitMade = 0;
