@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "game/MapManager.h"
+#include "game/Settings.h"
 
 namespace App {
 
@@ -40,6 +42,17 @@ void AddWinsToLevel(int levelBefore, int64_t wins) {
     Engine::Prefs::Reload();
     const int64_t level = std::min<int64_t>(levelBefore + wins, std::numeric_limits<int>::max());
     Engine::Prefs::SetInt(kLevelKey, static_cast<int>(level));
+}
+
+// Each worker also counted the map rotation on in its own copy, and the last to save won. The
+// parent, which played nothing, counts on from where the run began over the matches played, in
+// order, as one process playing them would have, and keeps that.
+void StoreMapRotation(const Options& options, const std::vector<MatchRecord>& played) {
+    for (const MatchRecord& record : played) {
+        AlignMapRotation(options, record.index - 1);
+        MapManager::SetReloadCount(MapManager::ReloadCount() + 1);
+    }
+    Settings::SetMapRotation(MapManager::ReloadCount());
 }
 }  // namespace
 
@@ -71,6 +84,7 @@ int RunSweep(const Options& options) {
         int64_t wins = 0;
         for (const MatchRecord& r : tally.Records()) wins += r.win ? 1 : 0;
         AddWinsToLevel(levelBefore, wins);
+        StoreMapRotation(options, tally.Records());
     }
     bool written = true;
     if (!options.report.empty())

@@ -7,6 +7,8 @@
 #include "app/Sweep.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "game/MapManager.h"
+#include "game/Settings.h"
 #include "tests/support/SceneTest.h"
 
 namespace {
@@ -49,6 +51,7 @@ private:
 
 TEST_F(SweepTest, WorkersAndMergedShardsGiveTheLinesAndReportOfOneRun) {
     int status = -1;
+    const int rotationBefore = MapManager::ReloadCount();
     App::Options one = Sweep(4);
     one.report = File("one.json");
     const std::string serial = Run(one, status);
@@ -56,6 +59,10 @@ TEST_F(SweepTest, WorkersAndMergedShardsGiveTheLinesAndReportOfOneRun) {
     ASSERT_NE(serial.find("match 4 role=hider "), std::string::npos) << serial;
     ASSERT_NE(serial.find("summary seeker: "), std::string::npos) << serial;
     const int levelAfterOne = Engine::Prefs::GetInt("Level", 1);
+    const int rotationAfterOne = Settings::MapRotation();
+    // The workers' run starts where the serial one did.
+    MapManager::SetReloadCount(rotationBefore);
+    Settings::SetMapRotation(rotationBefore);
 
     App::Options workers = Sweep(4);
     workers.jobs = 3;
@@ -63,9 +70,11 @@ TEST_F(SweepTest, WorkersAndMergedShardsGiveTheLinesAndReportOfOneRun) {
     EXPECT_EQ(Run(workers, status), serial);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Read(File("workers.json")), Read(File("one.json")));
-    // The workers' wins all reach the level counter.
+    // The workers' wins all reach the level counter, and the next load plays the map it would
+    // after the serial run.
     Engine::Prefs::Reload();
     EXPECT_EQ(Engine::Prefs::GetInt("Level", 1) - levelAfterOne, levelAfterOne - 1);
+    EXPECT_EQ(Settings::MapRotation(), rotationAfterOne);
 
     std::string shardLines;
     for (const char* shard : {"2", "1"}) {
