@@ -140,10 +140,16 @@ BENCHMARK(OurAgents)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawCrowd)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return Bench::RunWithRatios(argc, argv, [](const Bench::Medians& m) {
-        double worst = 0;
-        for (const char* n : {"8", "64", "512"})
-            worst = std::max(worst, m.At(std::string("OurAgents/") + n) / m.At(std::string("RawCrowd/") + n));
-        return std::vector<Bench::Ratio>{{"nav/raw", worst, 1.25}};
-    });
+    // Shuffled, so that a busy spell on a shared machine slows both rows of a pair alike: the goal
+    // is the worst of three pairs, which would otherwise pick out whichever pair met one.
+    return Bench::RunWithRatios(
+        argc, argv,
+        [](const Bench::Medians& m) {
+            double worst = 0;
+            for (const char* n : {"8", "64", "512"})
+                worst =
+                    std::max(worst, m.At(std::string("OurAgents/") + n) / m.At(std::string("RawCrowd/") + n));
+            return std::vector<Bench::Ratio>{{"nav/raw", worst, 1.25}};
+        },
+        5, Bench::Order::Shuffled);
 }
