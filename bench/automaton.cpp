@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -74,18 +75,23 @@ struct RandomInput {
     static bool ToA(uint64_t n) { return (Word(n) & 0x700) == 0; }
 };
 
+// The four-state machine over states A, B, C, D with G's guards over the tick count n.
+template <class G>
+std::unique_ptr<Automaton> MakeAutomaton(std::array<IState*, 4> s, const uint64_t& n) {
+    AutomatonBuilder builder;
+    builder.From(*s[0]).To(*s[1], [&n] { return G::AToB(n); });
+    builder.From(*s[1]).To(*s[2], [&n] { return G::BToC(n); });
+    builder.From(*s[2]).To(*s[3], [&n] { return G::CToD(n); }).ToPrevious([&n] { return G::CBack(n); });
+    builder.From(*s[3]).ToPrevious([&n] { return G::DBack(n); });
+    builder.FromAny(*s[0]).To(*s[0], [&n] { return G::ToA(n); });
+    return builder.Build(s[0], kHistory);
+}
+
 template <class G>
 void BM_Automaton(benchmark::State& state) {
     Counters counters;
     Work a(counters), b(counters), c(counters), d(counters);
-    const uint64_t& n = counters.ticks;
-    AutomatonBuilder builder;
-    builder.From(a).To(b, [&] { return G::AToB(n); });
-    builder.From(b).To(c, [&] { return G::BToC(n); });
-    builder.From(c).To(d, [&] { return G::CToD(n); }).ToPrevious([&] { return G::CBack(n); });
-    builder.From(d).ToPrevious([&] { return G::DBack(n); });
-    builder.FromAny(a).To(a, [&] { return G::ToA(n); });
-    auto automaton = builder.Build(&a, kHistory);
+    auto automaton = MakeAutomaton<G>({&a, &b, &c, &d}, counters.ticks);
     for (auto _ : state) {
         automaton->Tick();
         benchmark::DoNotOptimize(counters.ticks);
@@ -213,14 +219,7 @@ void BM_InTurns(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Counters ours;
     Work a(ours), b(ours), c(ours), d(ours);
-    const uint64_t& n = ours.ticks;
-    AutomatonBuilder builder;
-    builder.From(a).To(b, [&] { return G::AToB(n); });
-    builder.From(b).To(c, [&] { return G::BToC(n); });
-    builder.From(c).To(d, [&] { return G::CToD(n); }).ToPrevious([&] { return G::CBack(n); });
-    builder.From(d).ToPrevious([&] { return G::DBack(n); });
-    builder.FromAny(a).To(a, [&] { return G::ToA(n); });
-    auto automaton = builder.Build(&a, kHistory);
+    auto automaton = MakeAutomaton<G>({&a, &b, &c, &d}, ours.ticks);
 
     Counters theirs;
     Work sa(theirs), sb(theirs), sc(theirs), sd(theirs);
