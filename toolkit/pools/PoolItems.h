@@ -77,7 +77,7 @@ public:
                         EnterSlab(_slab + 1);
                     else
                         _cell = nullptr;
-                } else if (_cell->link.place == _place) {
+                } else if (_cell->place == _place) {
                     return;
                 } else {
                     ++_cell;
@@ -112,7 +112,7 @@ public:
     bool Contains(const T* item) const {
         if (!item) return false;
         if (_slabs)
-            if (const PoolLink* link = _slabs->Link(item)) return link->place == _place;
+            if (const Place* place = _slabs->PlaceOf(item)) return *place == _place;
         return _ledger->Find(item) == _place;
     }
     std::vector<T*> ToVector() const {

@@ -1,10 +1,10 @@
 #pragma once
 // Storage of a pool that makes its own items: slabs of cells that never move, each cell an item
-// followed by a small header, its link: where the item is (handed out or waiting) and, while it
-// waits, the next waiting one, so the pool's queue runs through the cells themselves. Whether a
-// pointer is one of these items is decided by address alone, against the slab that answered
-// last and then the others, so a foreign pointer is never read through, and a pointer into a
-// slab that is not the start of a made item (inside one, or misaligned) is foreign.
+// followed by one byte, its place: handed out or waiting. Whether a pointer is one of these
+// items is decided by address alone, against the slab that answered last and then the others,
+// so a foreign pointer is never read through, and a pointer into a slab that is not the start of
+// a made item (inside one, or misaligned) is foreign. The pool's queue of waiting items is kept
+// here too.
 
 #include <algorithm>
 #include <bit>
@@ -19,15 +19,58 @@ namespace Orlemby::Pools {
 // Where a pool holds an item: handed out (Pooled) or waiting (Returned).
 enum class Place : uint8_t { None, Pooled, Returned };
 
-// The header of a cell, or a stand-alone link that holds a foreign item's turn in a queue
-// (place None).
-struct PoolLink {
-    PoolLink* next = nullptr;
-    Place place = Place::None;
-};
-
 template <class T>
 class PoolItems;
+
+// First-in-first-out ring of pointers for the hottest paths. Room is made ahead (Reserve), so
+// Push checks nothing, and both ends are pointers, so each is one load and one store. One slot
+// always stays free: the ring is empty when its ends meet.
+template <class T>
+class PointerRing {
+public:
+    bool Empty() const { return _head == _tail; }
+    size_t Size() const {
+        return static_cast<size_t>(_tail >= _head ? _tail - _head : (_end - _head) + (_tail - _begin));
+    }
+    // Room for `count` entries in all; throws only std::bad_alloc, leaving the ring as it was.
+    void Reserve(size_t count) {
+        if (count >= static_cast<size_t>(_end - _begin)) [[unlikely]]
+            Grow(count);
+    }
+    // Only within the room reserved.
+    void Push(T* value) {
+        T** tail = _tail;
+        *tail = value;
+        if (++tail == _end) tail = _begin;
+        _tail = tail;
+    }
+    // Only when not empty.
+    T* Pop() {
+        T** head = _head;
+        T* value = *head;
+        if (++head == _end) head = _begin;
+        _head = head;
+        return value;
+    }
+
+private:
+    [[gnu::noinline]] void Grow(size_t count) {
+        const size_t capacity = std::max({size_t{16}, 2 * static_cast<size_t>(_end - _begin), count + 1});
+        auto next = std::make_unique<T*[]>(capacity);
+        const size_t size = Size();
+        for (size_t i = 0; i < size; ++i) next[i] = Pop();
+        _buffer = std::move(next);
+        _begin = _head = _buffer.get();
+        _tail = _begin + size;
+        _end = _begin + capacity;
+    }
+
+    std::unique_ptr<T*[]> _buffer;
+    T** _begin = nullptr;
+    T** _end = nullptr;
+    T** _head = nullptr;
+    T** _tail = nullptr;
+};
 
 template <class T>
 class PoolSlabs {
@@ -41,22 +84,41 @@ public:
             for (size_t i = 0; i < slab.made; ++i) std::destroy_at(ItemOf(&slab.cells[i]));
     }
 
-    // The link of p when p is an item made here; null otherwise.
-    PoolLink* Link(const T* p) const {
+    // The place of p when p is an item made here; null otherwise.
+    Place* PlaceOf(const T* p) const {
         if (_hitBase == 0) return nullptr;  // no slab yet: a pool whose factory makes pointers
         if (CellIndex(reinterpret_cast<uintptr_t>(p) - _hitBase) < _hitMade) [[likely]]
-            return &LinkOf(const_cast<T*>(p));
+            return &PlaceOfMade(const_cast<T*>(p));
         return Search(reinterpret_cast<uintptr_t>(p));
     }
 
-    // The link of an item known to be made here, and back.
-    static PoolLink& LinkOf(T* item) {
-        return std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(item)))->link;
+    // The place of an item known to be made here.
+    static Place& PlaceOfMade(T* item) {
+        return std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(item)))->place;
     }
-    static T* ItemOf(PoolLink* link) {
-        return ItemOf(
-            std::launder(reinterpret_cast<Cell*>(reinterpret_cast<std::byte*>(link) - offsetof(Cell, link))));
+
+    // How many items were made here.
+    size_t Made() const { return _made; }
+
+    // How many of them are in a place.
+    int CountOf(Place place) const {
+        const int waiting = static_cast<int>(turns.Size()) - foreignTurns;
+        switch (place) {
+            case Place::Pooled:
+                return static_cast<int>(_made) - waiting;
+            case Place::Returned:
+                return waiting;
+            default:
+                return 0;
+        }
     }
+
+    // The pool's queue of waiting items, in the order of their return: those made here, and
+    // null entries that hold the turns of its other waiting items, foreignTurns of them. The
+    // pool keeps room in it for every item made and every such turn, and moves items through
+    // it; it is kept here so that the pool's views count what waits.
+    PointerRing<T> turns;
+    int foreignTurns = 0;
 
     // Makes an item from factory() in the next free cell, handed out. When the factory or T's
     // constructor throws, nothing is counted and the cell stays free for the next one.
@@ -66,34 +128,20 @@ public:
         Slab& slab = _slabs.back();
         Cell* cell = &slab.cells[slab.made];
         T* item = ::new (static_cast<void*>(cell->item)) T(factory());
-        cell->link.place = Place::Pooled;
+        cell->place = Place::Pooled;
         ++slab.made;
         ++_made;
         HitLast();
         return item;
     }
 
-    // The pool counts its waiting items here as it moves them.
-    void CountReturned() { ++_waiting; }
-    void CountHandedOut() { --_waiting; }
-
-    int CountOf(Place place) const {
-        switch (place) {
-            case Place::Pooled:
-                return static_cast<int>(_made - _waiting);
-            case Place::Returned:
-                return static_cast<int>(_waiting);
-            default:
-                return 0;
-        }
-    }
 
 private:
     friend class PoolItems<T>;
 
     struct Cell {
         alignas(T) std::byte item[sizeof(T)];
-        PoolLink link;
+        Place place;
     };
     struct Slab {
         std::unique_ptr<Cell[]> cells;
@@ -126,7 +174,7 @@ private:
     static T* ItemOf(Cell* cell) { return std::launder(reinterpret_cast<T*>(cell->item)); }
     static T* ItemOf(const Cell* cell) { return ItemOf(const_cast<Cell*>(cell)); }
 
-    [[gnu::noinline]] PoolLink* Search(uintptr_t p) const {
+    [[gnu::noinline]] Place* Search(uintptr_t p) const {
         // The last slab whose base is at or below p is the only one that may hold it.
         auto it = std::upper_bound(_byAddress.begin(), _byAddress.end(), p,
                                    [this](uintptr_t q, size_t slab) { return q < _slabs[slab].Base(); });
@@ -136,7 +184,7 @@ private:
         if (cell >= slab.made) return nullptr;
         _hitBase = slab.Base();
         _hitMade = slab.made;
-        return &slab.cells[cell].link;
+        return &slab.cells[cell].place;
     }
 
     [[gnu::noinline]] void AddSlab() {
@@ -164,7 +212,6 @@ private:
     std::vector<Slab> _slabs;        // in the order they were made
     std::vector<size_t> _byAddress;  // indices into _slabs, by base address
     size_t _made = 0;
-    size_t _waiting = 0;
     // The slab that answered last and how many items it holds; none until the first item.
     mutable uintptr_t _hitBase = 0;
     mutable uint64_t _hitMade = 0;

@@ -77,10 +77,13 @@ protected:
 };
 
 TEST_P(ObjectPoolTest, ReusesReturnedItemsOldestFirst) {
+    const PoolItems<Item> waiting = pool->Returned();  // a live view: it counts what waits now
     Item* a = pool->Get();
     EXPECT_EQ(made, 1);
     pool->Return(a);
+    EXPECT_EQ(waiting.Count(), 1);
     EXPECT_EQ(pool->Get(), a);
+    EXPECT_EQ(waiting.Count(), 0);
     EXPECT_EQ(made, 1);
 
     Item* b = pool->Get();
@@ -253,6 +256,28 @@ TEST_F(InPlacePoolTest, PointersIntoOrBesideASlabThatAreNoItemAreForeign) {
     EXPECT_EQ(pool.Get(), items[3]);
     EXPECT_EQ(items[3]->id, 4);
     EXPECT_EQ(made, 200);
+}
+
+TEST_F(InPlacePoolTest, ForeignTurnsKeepTheOrderWhileTheQueueGrowsAroundItsEnd) {
+    std::vector<Block*> ours;
+    for (int i = 0; i < 10; ++i) ours.push_back(pool.Get());
+    // Rounds of churn move the queue's ends around its storage before it has to grow.
+    for (int round = 0; round < 5; ++round) {
+        pool.Return(ours);
+        for (Block* item : ours) ASSERT_EQ(pool.Get(), item);
+    }
+    std::vector<Block> foreign(60);
+    std::vector<Block*> order;
+    for (size_t i = 0; i < foreign.size(); ++i) {
+        order.push_back(&foreign[i]);
+        if (i < ours.size()) order.push_back(ours[i]);
+    }
+    for (Block* item : order) pool.Return(item);
+    EXPECT_EQ(pool.Returned().Count(), static_cast<int>(order.size()));
+    for (Block* item : order) ASSERT_EQ(pool.Get(), item);
+    EXPECT_TRUE(pool.Returned().Empty());
+    EXPECT_EQ(made, 10);
+    EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(foreign.size()));
 }
 
 TEST_F(InPlacePoolTest, AThrowingConstructionLeavesThePoolAsItWas) {
