@@ -9,12 +9,17 @@
 //                   alone costs (reported, no goal)
 //   Pool/boost      Boost.Pool's free list over its own blocks
 //   Pool/new_delete the allocator, for scale (it also constructs and destroys)
+//   Pool/in_turns   Pool/ours, Pool/fifo_queue and Pool/free_list timed in turns within each
+//                   iteration, so that a busy spell of a shared machine slows all alike; the
+//                   goal is read from it
 
 #include <benchmark/benchmark.h>
 
 #include <boost/pool/pool.hpp>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -39,16 +44,20 @@ void Touch(Item* item, int i) {
     benchmark::DoNotOptimize(item);
 }
 
+// One round: hand out every item, then take them all back.
+template <class GetF, class ReturnF>
+void Round(std::vector<Item*>& out, GetF& get, ReturnF& give) {
+    for (int i = 0; i < kItems; ++i) {
+        out[i] = get();
+        Touch(out[i], i);
+    }
+    for (Item* item : out) give(item);
+}
+
 template <class GetF, class ReturnF>
 void Churn(benchmark::State& state, GetF get, ReturnF give) {
     std::vector<Item*> out(kItems);
-    for (auto _ : state) {
-        for (int i = 0; i < kItems; ++i) {
-            out[i] = get();
-            Touch(out[i], i);
-        }
-        for (Item* item : out) give(item);
-    }
+    for (auto _ : state) Round(out, get, give);
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
@@ -64,9 +73,11 @@ void ChurnPool(benchmark::State& state, Factory factory) {
         state, [&] { return pool.Get(); }, [&](Item* item) { pool.Return(item); });
 }
 
-void Ours(benchmark::State& state) {
-    ChurnPool(state, Orlemby::Pools::ObjectPool<Item>::ValueFactory([] { return Item{}; }));
+Orlemby::Pools::ObjectPool<Item>::ValueFactory MakeItem() {
+    return [] { return Item{}; };
 }
+
+void Ours(benchmark::State& state) { ChurnPool(state, MakeItem()); }
 BENCHMARK(Ours)->Name("Pool/ours");
 
 void OursFactory(benchmark::State& state) {
@@ -74,26 +85,48 @@ void OursFactory(benchmark::State& state) {
 }
 BENCHMARK(OursFactory)->Name("Pool/ours_factory");
 
-void FreeList(benchmark::State& state) {
-    std::vector<std::unique_ptr<Item>> made(kItems);
+// The floor's items and free list.
+struct FreeListOf {
+    std::vector<std::unique_ptr<Item>> made;
     std::vector<Item*> free;
-    free.reserve(kItems);
-    for (auto& item : made) free.push_back((item = std::make_unique<Item>()).get());
+    FreeListOf() : made(kItems) {
+        free.reserve(kItems);
+        for (auto& item : made) free.push_back((item = std::make_unique<Item>()).get());
+    }
+    Item* Get() {
+        Item* item = free.back();
+        free.pop_back();
+        return item;
+    }
+    void Return(Item* item) { free.push_back(item); }
+};
+
+void FreeList(benchmark::State& state) {
+    FreeListOf list;
     Churn(
-        state,
-        [&] {
-            Item* item = free.back();
-            free.pop_back();
-            return item;
-        },
-        [&](Item* item) { free.push_back(item); });
+        state, [&] { return list.Get(); }, [&](Item* item) { list.Return(item); });
 }
 BENCHMARK(FreeList)->Name("Pool/free_list");
 
+
 // Grows like a real queue would, so that the row pays for the same checks a pool's queue does.
 struct FifoQueue {
+    std::vector<std::unique_ptr<Item>> made;
     std::vector<Item*> ring;
     size_t head = 0, tail = 0, mask = 0;
+    FifoQueue() : made(kItems) {
+        for (auto& item : made) Return((item = std::make_unique<Item>()).get());
+    }
+    Item* Get() {
+        if (head == tail) [[unlikely]]
+            std::abort();
+        return ring[head++ & mask];
+    }
+    void Return(Item* item) {
+        if (tail - head == ring.size()) [[unlikely]]
+            Grow();
+        ring[tail++ & mask] = item;
+    }
     [[gnu::noinline]] void Grow() {
         std::vector<Item*> next(ring.empty() ? 16 : ring.size() * 2);
         for (size_t i = head; i != tail; ++i) next[i - head] = ring[i & mask];
@@ -105,24 +138,48 @@ struct FifoQueue {
 };
 
 void Fifo(benchmark::State& state) {
-    std::vector<std::unique_ptr<Item>> made(kItems);
     FifoQueue queue;
-    const auto push = [&](Item* item) {
-        if (queue.tail - queue.head == queue.ring.size()) [[unlikely]]
-            queue.Grow();
-        queue.ring[queue.tail++ & queue.mask] = item;
-    };
-    for (auto& item : made) push((item = std::make_unique<Item>()).get());
     Churn(
-        state,
-        [&] {
-            if (queue.head == queue.tail) [[unlikely]]
-                std::abort();
-            return queue.ring[queue.head++ & queue.mask];
-        },
-        push);
+        state, [&] { return queue.Get(); }, [&](Item* item) { queue.Return(item); });
 }
 BENCHMARK(Fifo)->Name("Pool/fifo_queue");
+
+// Pool/ours, Pool/fifo_queue and Pool/free_list, kTurnRounds rounds each between readings of
+// the clock. The counters are the ratios of their times in a repetition.
+constexpr int kTurnRounds = 4;
+
+void InTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Orlemby::Pools::ObjectPool<Item> pool(MakeItem(), false);
+    for (int i = 0; i < kItems; ++i) pool.Get();
+    pool.ReturnAllPooled();
+    FifoQueue queue;
+    FreeListOf list;
+    auto poolGet = [&] { return pool.Get(); };
+    auto poolGive = [&](Item* item) { pool.Return(item); };
+    auto queueGet = [&] { return queue.Get(); };
+    auto queueGive = [&](Item* item) { queue.Return(item); };
+    auto listGet = [&] { return list.Get(); };
+    auto listGive = [&](Item* item) { list.Return(item); };
+    std::vector<Item*> out(kItems);
+    Clock::duration ours{}, fifo{}, floor{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        for (int r = 0; r < kTurnRounds; ++r) Round(out, poolGet, poolGive);
+        const Clock::time_point t1 = Clock::now();
+        for (int r = 0; r < kTurnRounds; ++r) Round(out, queueGet, queueGive);
+        const Clock::time_point t2 = Clock::now();
+        for (int r = 0; r < kTurnRounds; ++r) Round(out, listGet, listGive);
+        const Clock::time_point t3 = Clock::now();
+        ours += t1 - t0;
+        fifo += t2 - t1;
+        floor += t3 - t2;
+    }
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    state.counters["ours_over_free_list"] = seconds(ours) / seconds(floor);
+    state.counters["fifo_over_free_list"] = seconds(fifo) / seconds(floor);
+}
+BENCHMARK(InTurns)->Name("Pool/in_turns");
 
 void BoostPool(benchmark::State& state) {
     boost::pool<> pool(sizeof(Item));
@@ -147,8 +204,12 @@ int main(int argc, char** argv) {
     return Bench::RunWithRatios(
         argc, argv,
         [](const Bench::Medians& m) {
+            std::printf("pool/free_list from the separate rows (reported, no goal): %.3f\n",
+                        m.At("Pool/ours") / m.At("Pool/free_list"));
+            std::printf("pool/fifo_queue over free_list, in turns (what the order alone costs, no goal): %.3f\n",
+                        m.Counter("Pool/in_turns", "fifo_over_free_list"));
             return std::vector<Bench::Ratio>{
-                {"pool/free_list", m.At("Pool/ours") / m.At("Pool/free_list"), 1.5}};
+                {"pool/free_list", m.Counter("Pool/in_turns", "ours_over_free_list"), 1.5}};
         },
         5, Bench::Order::Shuffled);
 }
