@@ -109,7 +109,7 @@ private:
     using Waiting = PoolWaiting<T>;
 
     // An item this pool did not make in its slabs: one its factory made, or a foreign one.
-    [[gnu::noinline]] void ReturnForeign(T* item) {
+    void ReturnForeign(T* item) {
         // A pool that makes its own items keeps a foreign one's turn among theirs with a null
         // entry; its room comes first, so that a failure to make it leaves nothing changed.
         if (_makesInPlace) _slabs.turns.Reserve(_slabs.Made() + _slabs.foreignTurns + 1);
