@@ -204,10 +204,12 @@ int main(int argc, char** argv) {
     return Bench::RunWithRatios(
         argc, argv,
         [](const Bench::Medians& m) {
-            std::printf("pool/free_list from the separate rows (reported, no goal): %.3f\n",
-                        m.At("Pool/ours") / m.At("Pool/free_list"));
-            std::printf("pool/fifo_queue over free_list, in turns (what the order alone costs, no goal): %.3f\n",
-                        m.Counter("Pool/in_turns", "fifo_over_free_list"));
+            if (m.Has("Pool/ours") && m.Has("Pool/free_list"))
+                std::printf("pool/free_list from the separate rows (reported, no goal): %.3f\n",
+                            m.At("Pool/ours") / m.At("Pool/free_list"));
+            if (m.Has("Pool/in_turns"))
+                std::printf("pool/fifo_queue over free_list, in turns (what the order alone costs, no goal): %.3f\n",
+                            m.Counter("Pool/in_turns", "fifo_over_free_list"));
             return std::vector<Bench::Ratio>{
                 {"pool/free_list", m.Counter("Pool/in_turns", "ours_over_free_list"), 1.5}};
         },
