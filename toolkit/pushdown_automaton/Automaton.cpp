@@ -25,65 +25,95 @@ void Automaton::Reset() {
 
 void Automaton::SetCurrent(IState* state) {
     _currentState = state;
-    _currentSteps = StepsOf(state);
+    _current = KeptOrCompiled(state);
+    _slot = _current->slot;
 }
 
-std::span<const Automaton::Step> Automaton::LookUpSteps(const IState* state) {
-    constexpr size_t kKeptStates = 16;
+const Automaton::Step* Automaton::FirstToTakeFrom(const Step* step, const Step* end) {
+    for (; step != end; ++step)
+        if (Moves(*step)) return step;
+    return nullptr;
+}
+
+bool Automaton::MovesFurther(const Step& step) {
+    if (step.kind == Kind::More) {
+        if (!Transition::AllHold(step.rest, step.last)) return false;
+        return step.hasTarget || HistoryCount() != 0;
+    }
+    if (!step.other->IsValid()) return false;
+    IState* target = nullptr;
+    const bool hasTarget = step.other->TryGetTarget(target);
+    _otherTarget = hasTarget ? target : nullptr;
+    // A foreign transition that names no state never moves to nothing.
+    return hasTarget ? target != nullptr : HistoryCount() != 0;
+}
+
+void Automaton::TakeOther() {
+    IState* next;
+    if (_otherTarget) {
+        Push();
+        next = _otherTarget;
+    } else {
+        next = _ring ? _ring->Pop() : _stack->Pop();
+    }
+    MoveTo(next, nullptr);
+}
+
+const Automaton::Kept* Automaton::Enter(IState* next, const Step* taken) {
+    const Kept* entered = KeptOrCompiled(next);
+    if (taken && entered != &_other) taken->targetKept = entered;
+    return entered;
+}
+
+const Automaton::Kept* Automaton::KeptOrCompiled(IState* state) {
+    for (size_t i = 0; i < _keptCount; ++i)
+        if (_kept[i].state == state) return &_kept[i];
     TransitionList list;
     if (!_table->TryGetTransitions(state, list)) list = {};
-    if (_knownSteps.size() < kKeptStates) {
-        if (_knownSteps.empty()) _knownSteps.reserve(kKeptStates);
-        auto& steps = _knownSteps.emplace_back(state, std::vector<Step>()).second;
-        Compile(list, steps);
-        _currentKept = true;
-        return steps;
-    }
-    Compile(list, _otherSteps);
-    _currentKept = false;
-    return _otherSteps;
+    Kept& into = _keptCount < kKeptStates ? _kept[_keptCount] : _other;
+    into.state = state;
+    into.slot = _keptCount < kKeptStates ? _keptCount++ : kKeptStates;
+    Compile(list, into, &into != &_other);
+    return &into;
 }
 
-void Automaton::Compile(TransitionList list, std::vector<Step>& steps) {
-    steps.clear();
+// The guard of a step whose list has none set, and the first of a foreign one. Made on first
+// use, so that an automaton built during static initialisation finds it.
+const Condition& Automaton::Holds() {
+    static const Condition holds = [] { return true; };
+    return holds;
+}
+
+void Automaton::Compile(TransitionList list, Kept& into, bool kept) {
+    into.steps.clear();
     for (const auto& transition : list) {
         Step step;
+        step.first = &Holds();
         if (const auto* own = dynamic_cast<const Transition*>(transition.get())) {
-            step.first = own->_conditions.data();
-            step.last = own->_conditions.data() + own->_conditions.size();
-            // A transition's guards are fixed once it is made: an empty one always holds, so a
-            // list with one set guard is that guard alone.
-            int set = 0;
-            for (const Condition& guard : own->_conditions)
-                if (guard) {
-                    ++set;
-                    step.one = &guard;
-                }
-            if (set != 1) step.one = nullptr;
-            if (set == 0) step.first = step.last;
+            // A transition's guards are fixed once it is made, and an empty one always holds:
+            // the first set guard is called directly, any after it only when it holds.
+            const Condition* guard = own->_conditions.data();
+            const Condition* const last = guard + own->_conditions.size();
+            while (guard != last && !*guard) ++guard;
+            if (guard != last) step.first = guard++;
+            while (guard != last && !*guard) ++guard;
             step.hasTarget = own->_hasTarget;
             step.target = own->_target;
+            step.remembers = kept && own->_hasTarget;
+            if (guard != last) {
+                step.kind = Kind::More;
+                step.rest = guard;
+                step.last = last;
+            } else {
+                step.kind = own->_hasTarget ? Kind::Target : Kind::Back;
+            }
         } else {
+            step.kind = Kind::Other;
             step.other = transition.get();
         }
-        steps.push_back(step);
+        into.steps.push_back(step);
     }
-}
-
-bool Automaton::TryFrom(size_t first, IState*& next) {
-    for (size_t i = first; i < _currentSteps.size(); ++i)
-        if (Try(_currentSteps[i], next)) return true;
-    return false;
-}
-
-// A step kept for good remembers where its target's steps are, which spares the look-up on
-// every later move along it. (A step of the rebuilt list would not outlive SetCurrent.)
-void Automaton::Enter(IState* next, const Step* taken) {
-    SetCurrent(next);
-    if (taken && _currentKept) {
-        taken->targetSteps = _currentSteps;
-        taken->targetKnown = true;
-    }
+    into.count = into.steps.size();
 }
 
 bool Automaton::TryGetPreviousState(IState*& result) const {

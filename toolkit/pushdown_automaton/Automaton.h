@@ -2,6 +2,8 @@
 // A finite-state machine with guarded transitions and a history stack. It advances only when
 // its owner calls Tick(): at most one transition, then one OnTick of the current state.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,101 +34,151 @@ public:
 
     // Back to the initial state with an empty history; no hook runs, no event is raised.
     void Reset();
-    // Inline, so that the guards of the current state are tried where the owner ticks; the
-    // first steps are tried one by one (each with branches of its own, which predict much
-    // better than one shared loop), the rest in a loop.
+    // Inline, so that the guards of the current state are tried where the owner ticks, by a
+    // copy of that code of its own for each of the first states met (see Kept); the move
+    // itself is made by code shared by all states.
     [[gnu::always_inline]] void Tick() {
-        IState* next = nullptr;
-        const Step* steps = _currentSteps.data();
-        const size_t count = _currentSteps.size();
-        if ((count > 0 && Try(steps[0], next)) || (count > 1 && Try(steps[1], next)) ||
-            (count > 2 && Try(steps[2], next)) || (count > 3 && TryFrom(3, next)))
-            MoveTo(next);
+        static_assert(kTickCopies == 4, "one case per copy");
+        const Step* step;
+        switch (_slot) {
+            case 0:
+                step = FirstToTake<0>();
+                break;
+            case 1:
+                step = FirstToTake<1>();
+                break;
+            case 2:
+                step = FirstToTake<2>();
+                break;
+            case 3:
+                step = FirstToTake<3>();
+                break;
+            default:
+                step = FirstToTake<kTickCopies>();
+                break;
+        }
+        if (step) Take(*step);
         _currentState->OnTick();
     }
     // The top of the history, left in place; false with nullptr when the history is empty.
     bool TryGetPreviousState(IState*& result) const;
 
 private:
-    // One transition of the current state. The toolkit's own Transition is flattened into its
-    // guards and target, so a tick walks one array instead of chasing each transition object.
+    struct Kept;
+
+    // One transition of a state. The toolkit's own Transition is flattened into its guards and
+    // target, so a tick walks one array instead of chasing each transition object. Every step
+    // starts with one guard called directly; what else it takes is its kind.
+    enum class Kind : unsigned char {
+        Target,  // that guard alone, to a target
+        Back,    // that guard alone, back to the previous state
+        More,    // that guard and the rest of its list, to a target or back
+        Other,   // any other ITransition, asked through its interface (its first guard: none)
+    };
     struct Step {
-        const Condition* one = nullptr;    // the only guard that is set, called directly
-        const Condition* first = nullptr;  // otherwise all of them (none: the step always holds)
+        const Condition* first = nullptr;  // the first guard that is set (none set: one that holds)
+        const Condition* rest = nullptr;   // Kind::More: the guards after it
         const Condition* last = nullptr;
         IState* target = nullptr;
+        const ITransition* other = nullptr;
+        // The target's kept steps, once looked up, when the step remembers them.
+        mutable const Kept* targetKept = nullptr;
+        Kind kind = Kind::Target;
         bool hasTarget = false;
-        const ITransition* other = nullptr;  // any other ITransition, asked through its interface
-        // The target's own steps, once looked up, when both lists are kept for good.
-        mutable std::span<const Step> targetSteps;
-        mutable bool targetKnown = false;
+        bool remembers = false;  // a kept list's step to a target, which fills targetKept
     };
 
-    // Whether the step moves the machine, and where to.
-    [[gnu::always_inline]] bool Try(const Step& step, IState*& next) {
-        IState* target = step.target;
-        bool hasTarget = step.hasTarget;
-        if (step.one) {
-            if (!(*step.one)()) return false;
-        } else if (!step.other) {
-            if (!Transition::AllHold(step.first, step.last)) return false;
-        } else {
-            if (!step.other->IsValid()) return false;
-            hasTarget = step.other->TryGetTarget(target);
-        }
-        if (hasTarget) {
-            if (!target) return false;  // a foreign transition without a state: never move to nothing
-            if (_ring)
-                _ring->Push(_currentState);
-            else
-                _stack->Push(_currentState);
-            next = target;
-            _taken = step.other ? nullptr : &step;
-            return true;
-        }
-        // Back to the previous state; with no history the next step is tried.
-        if (_ring ? _ring->Count() == 0 : _stack->Count() == 0) return false;
-        next = _ring ? _ring->Pop() : _stack->Pop();
-        _taken = nullptr;
-        return true;
+    // The compiled steps of a state. The table is fixed once built, so the first states met keep
+    // theirs for good, each in a slot of its own; the first few slots have a copy of the code
+    // that tries the steps each, so that each of those states calls its guards from call sites
+    // of its own, whose targets and outcomes the branch predictor learns state by state, as it
+    // would in a hand-written switch. (With one copy shared by all states, a tick of a small
+    // machine whose guards follow a pattern takes about a sixth longer.) The steps of any
+    // further state are compiled again each time it becomes the current one.
+    struct Kept {
+        IState* state = nullptr;
+        std::vector<Step> steps;
+        size_t count = 0;  // steps.size(), read on every tick
+        size_t slot = 0;
+    };
+    static constexpr size_t kKeptStates = 16;
+    // Each copy costs code where the owner ticks; four cover the usual small machine.
+    static constexpr size_t kTickCopies = 4;
+
+    // The first step of the state kept in slot K that moves the machine, or nullptr (K ==
+    // kTickCopies: of any other state). Each copy reads its steps at a place of its own, which
+    // keeps the copies apart. The first steps are tried one by one, the rest in a loop.
+    template <size_t K>
+    [[gnu::always_inline]] const Step* FirstToTake() {
+        const Kept& current = K < kTickCopies ? _kept[K] : *_current;
+        const Step* const step = current.steps.data();
+        const size_t count = current.count;
+        if (count == 0) return nullptr;
+        if (Moves(step[0])) return step;
+        if (count == 1) return nullptr;
+        if (Moves(step[1])) return step + 1;
+        if (count == 2) return nullptr;
+        if (Moves(step[2])) return step + 2;
+        return count == 3 ? nullptr : FirstToTakeFrom(step + 3, step + count);
     }
-    bool TryFrom(size_t first, IState*& next);
-    // Inline for the usual move along a kept step whose target is known; the rest (a first move
-    // along a step, a return to the previous state, a list not kept) looks the target up.
-    [[gnu::always_inline]] void MoveTo(IState* next) {
+    const Step* FirstToTakeFrom(const Step* step, const Step* end);
+
+    // Whether the step's guards hold and it can move: a return needs a history to return to.
+    [[gnu::always_inline]] bool Moves(const Step& step) {
+        if (!(*step.first)()) return false;
+        if (step.kind == Kind::Target) return true;
+        if (step.kind == Kind::Back) return HistoryCount() != 0;
+        return MovesFurther(step);
+    }
+    // Kind::More and Kind::Other; a foreign transition's target is kept for Take.
+    bool MovesFurther(const Step& step);
+    [[gnu::always_inline]] int HistoryCount() const { return _ring ? _ring->Count() : _stack->Count(); }
+
+    // Moves along a step that Moves accepted: the history first, then the hooks and events.
+    [[gnu::always_inline]] void Take(const Step& step) {
+        if (step.kind == Kind::Other) return TakeOther();
+        IState* next;
+        if (step.hasTarget) {
+            Push();
+            next = step.target;
+        } else {
+            next = _ring ? _ring->Pop() : _stack->Pop();
+        }
+        MoveTo(next, step.remembers ? &step : nullptr);
+    }
+    void TakeOther();
+    [[gnu::always_inline]] void Push() {
+        if (_ring)
+            _ring->Push(_currentState);
+        else
+            _stack->Push(_currentState);
+    }
+
+    // A kept step remembers where its target's steps are the first time it is taken, and a
+    // state left along a kept step is noted for the return that usually follows; the rest (a
+    // first move along a step, any other return, a state not kept) looks the target up.
+    [[gnu::always_inline]] void MoveTo(IState* next, const Step* taken) {
         _currentState->OnExit();
         if (!_onTransitioning.Empty()) _onTransitioning();
-        const Step* taken = _currentKept ? _taken : nullptr;
-        if (taken) {
-            // Left along one of our kept steps: its steps are at hand for a return to it.
-            _pushedState = _currentState;
-            _pushedSteps = _currentSteps;
-        }
-        if (taken && taken->targetKnown) {
-            _currentState = next;
-            _currentSteps = taken->targetSteps;
-        } else if (!taken && next == _pushedState) {
-            _currentState = next;
-            _currentSteps = _pushedSteps;
-            _currentKept = true;
-        } else {
-            Enter(next, taken);
-        }
+        if (taken) _pushed = _current;
+        const Kept* entered;
+        if (taken && taken->targetKept)
+            entered = taken->targetKept;
+        else if (!taken && _pushed && _pushed->state == next)
+            entered = _pushed;
+        else
+            entered = Enter(next, taken);
+        _currentState = next;
+        _current = entered;
+        _slot = entered->slot;
         if (!_onTransitioned.Empty()) _onTransitioned();
         _currentState->OnEntry();
     }
-    void Enter(IState* next, const Step* taken);
+    const Kept* Enter(IState* next, const Step* taken);
+    const Kept* KeptOrCompiled(IState* state);
     void SetCurrent(IState* state);
-    std::span<const Step> StepsOf(const IState* state) {
-        for (const auto& [known, steps] : _knownSteps)
-            if (known == state) {
-                _currentKept = true;
-                return steps;
-            }
-        return LookUpSteps(state);
-    }
-    std::span<const Step> LookUpSteps(const IState* state);
-    static void Compile(TransitionList list, std::vector<Step>& steps);
+    static void Compile(TransitionList list, Kept& into, bool kept);
+    static const Condition& Holds();
 
     Engine::Event<> _onTransitioning;
     Engine::Event<> _onTransitioned;
@@ -134,18 +186,16 @@ private:
     IState* _currentState = nullptr;
     std::shared_ptr<const ITransitionTable> _table;
     std::shared_ptr<IStateStack> _stack;
-    DropOutStack* _ring = nullptr;  // the usual bounded history, called without a virtual hop
-    std::span<const Step> _currentSteps;
-    // The table is fixed once built, so the lists of the first few states met are kept at hand:
-    // a short linear search beats a hash look-up on every state change.
-    std::vector<std::pair<const IState*, std::vector<Step>>> _knownSteps;
-    std::vector<Step> _otherSteps;  // the current state's, when it is not among the kept ones
-    bool _currentKept = false;      // whether _currentSteps are kept ones (never rebuilt)
-    const Step* _taken = nullptr;   // the step a Try took to a target, if it is our own kind
-    // The state last left along a kept step, and its kept steps (a return usually lands there);
-    // a kept list never changes, so the pair stays true whatever happens to the history.
-    const IState* _pushedState = nullptr;
-    std::span<const Step> _pushedSteps;
+    DropOutStack* _ring = nullptr;   // the usual bounded history, called without a virtual hop
+    size_t _slot = kKeptStates;      // the current state's slot among the kept ones
+    const Kept* _current = nullptr;  // the current state's steps: kept ones or _other
+    // The state last left along a kept step (a return usually lands there); kept steps never
+    // change, so the note stays true whatever happens to the history.
+    const Kept* _pushed = nullptr;
+    IState* _otherTarget = nullptr;  // where the foreign transition MovesFurther accepted leads
+    size_t _keptCount = 0;
+    std::array<Kept, kKeptStates> _kept;
+    Kept _other;  // the current state's, when it is not among the kept ones
 };
 
 }  // namespace Orlemby::PushdownAutomaton

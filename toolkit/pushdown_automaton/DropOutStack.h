@@ -20,14 +20,15 @@ public:
         if (_count == 0) ThrowEmpty("Trying to peek but DropOutStack is empty.");
         return _states[static_cast<std::size_t>(Below(_topIndex))];
     }
-    IState* Pop() override {
+    // Inline where the automaton calls them (through this class, not the interface).
+    [[gnu::always_inline]] IState* Pop() override {
         if (_count == 0) ThrowEmpty("Trying to pop but DropOutStack is empty.");
         _topIndex = Below(_topIndex);
         --_count;
         return _states[static_cast<std::size_t>(_topIndex)];
     }
     // When full, the write lands on the oldest entry, which is lost.
-    void Push(IState* state) override {
+    [[gnu::always_inline]] void Push(IState* state) override {
         const int c = Capacity();
         if (c == 0) return;
         _states[static_cast<std::size_t>(_topIndex)] = state;

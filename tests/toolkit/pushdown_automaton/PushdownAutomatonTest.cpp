@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -256,6 +257,77 @@ TEST(PushdownAutomatonRingTest, ManyStatesReachedAgainLeaveByTheirOwnTransitions
         expected.push_back(states[at].get());
     }
     EXPECT_EQ(visited, expected);
+}
+
+// A transition and a table of the caller's own, which the automaton knows only through their
+// interfaces; the transition writes each question it is asked into the journal.
+class ForeignTransition final : public ITransition {
+public:
+    ForeignTransition(std::string name, Journal& journal, bool valid, bool hasTarget, IState* target)
+        : _name(std::move(name)), _journal(journal), _valid(valid), _hasTarget(hasTarget), _target(target) {}
+    bool IsValid() const override {
+        _journal.push_back(_name + ".valid");
+        return _valid;
+    }
+    bool TryGetTarget(IState*& result) const override {
+        _journal.push_back(_name + ".target");
+        result = _hasTarget ? _target : nullptr;
+        return _hasTarget;
+    }
+
+private:
+    std::string _name;
+    Journal& _journal;
+    bool _valid, _hasTarget;
+    IState* _target;
+};
+
+class ForeignTable final : public ITransitionTable {
+public:
+    void Add(const IState* source, std::shared_ptr<ITransition> transition) {
+        _lists[source].push_back(std::move(transition));
+    }
+    bool TryGetTransitions(const IState* source, TransitionList& transitions) const override {
+        const auto it = _lists.find(source);
+        transitions = it == _lists.end() ? TransitionList{} : TransitionList(it->second);
+        return it != _lists.end();
+    }
+
+private:
+    std::map<const IState*, std::vector<std::shared_ptr<ITransition>>> _lists;
+};
+
+// Foreign transitions mixed with the toolkit's own: an invalid one is not asked for its target,
+// one that names no state never moves, a return is skipped on an empty history, and the list
+// goes on past them, beyond its first steps too.
+TEST_F(PushdownAutomatonTest, ForeignTransitionsAreAskedThroughTheirInterface) {
+    auto table = std::make_shared<ForeignTable>();
+    auto foreign = [&](const char* name, bool valid, bool hasTarget, IState* target) {
+        return std::make_shared<ForeignTransition>(name, journal, valid, hasTarget, target);
+    };
+    table->Add(&a, foreign("ahead", true, true, &b));
+    table->Add(&b, foreign("invalid", false, true, &d));
+    table->Add(&b, foreign("nowhere", true, true, nullptr));
+    table->Add(&b, foreign("back", true, false, nullptr));
+    table->Add(&b, std::make_shared<Transition>(c, Yes));
+    table->Add(&c, foreign("home", true, false, nullptr));
+
+    Automaton fromA(&a, table, std::make_shared<DropOutStack>(4));
+    fromA.Tick();
+    fromA.Tick();
+    EXPECT_EQ(journal, (Journal{"ahead.valid", "ahead.target", "A.exit", "B.entry", "B.tick",  //
+                                "invalid.valid", "nowhere.valid", "nowhere.target", "back.valid",
+                                "back.target", "B.exit", "A.entry", "A.tick"}));
+
+    journal.clear();
+    Automaton fromB(&b, table, std::make_shared<UnlimitedStack>());
+    fromB.Tick();  // the return finds no history: on to the fourth transition
+    fromB.Tick();
+    EXPECT_EQ(journal, (Journal{"invalid.valid", "nowhere.valid", "nowhere.target", "back.valid",
+                                "back.target", "B.exit", "C.entry", "C.tick",  //
+                                "home.valid", "home.target", "C.exit", "B.entry", "B.tick"}));
+    IState* previous = &e;
+    EXPECT_FALSE(fromB.TryGetPreviousState(previous));
 }
 
 TEST_F(PushdownAutomatonTest, TransitionDescriptionsAndTargets) {
