@@ -5,8 +5,8 @@
 //                   double and foreign returns checked
 //   Pool/ours_factory  the same checks and order, items from a unique_ptr factory
 //   Pool/free_list  the floor: a plain free list of pointers, no checks, last returned first
-//   Pool/fifo_queue a plain ring of pointers, no checks, oldest returned first: what the order
-//                   alone costs (reported, no goal)
+//   Pool/fifo_queue a plain ring of pointers, oldest returned first, checking only for an empty
+//                   queue: what the order alone costs (reported, no goal)
 //   Pool/boost      Boost.Pool's free list over its own blocks
 //   Pool/new_delete the allocator, for scale (it also constructs and destroys)
 //   Pool/in_turns   Pool/ours, Pool/fifo_queue and Pool/free_list timed in turns within each
@@ -18,6 +18,7 @@
 #include <boost/pool/pool.hpp>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,12 +110,13 @@ void FreeList(benchmark::State& state) {
 BENCHMARK(FreeList)->Name("Pool/free_list");
 
 
-// Grows like a real queue would, so that the row pays for the same checks a pool's queue does.
+// Room for every item is made up front, as the pool makes it when it makes an item, so that only
+// the check any queue needs is left: Get on an empty queue.
 struct FifoQueue {
     std::vector<std::unique_ptr<Item>> made;
     std::vector<Item*> ring;
     size_t head = 0, tail = 0, mask = 0;
-    FifoQueue() : made(kItems) {
+    FifoQueue() : made(kItems), ring(std::bit_ceil(static_cast<size_t>(kItems) + 1)), mask(ring.size() - 1) {
         for (auto& item : made) Return((item = std::make_unique<Item>()).get());
     }
     Item* Get() {
@@ -122,19 +124,7 @@ struct FifoQueue {
             std::abort();
         return ring[head++ & mask];
     }
-    void Return(Item* item) {
-        if (tail - head == ring.size()) [[unlikely]]
-            Grow();
-        ring[tail++ & mask] = item;
-    }
-    [[gnu::noinline]] void Grow() {
-        std::vector<Item*> next(ring.empty() ? 16 : ring.size() * 2);
-        for (size_t i = head; i != tail; ++i) next[i - head] = ring[i & mask];
-        tail -= head;
-        head = 0;
-        ring = std::move(next);
-        mask = ring.size() - 1;
-    }
+    void Return(Item* item) { ring[tail++ & mask] = item; }
 };
 
 void Fifo(benchmark::State& state) {
