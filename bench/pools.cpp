@@ -78,7 +78,9 @@ Orlemby::Pools::ObjectPool<Item>::ValueFactory MakeItem() {
     return [] { return Item{}; };
 }
 
-void Ours(benchmark::State& state) { ChurnPool(state, MakeItem()); }
+void Ours(benchmark::State& state) {
+    ChurnPool(state, MakeItem());
+}
 BENCHMARK(Ours)->Name("Pool/ours");
 
 void OursFactory(benchmark::State& state) {
@@ -108,7 +110,6 @@ void FreeList(benchmark::State& state) {
         state, [&] { return list.Get(); }, [&](Item* item) { list.Return(item); });
 }
 BENCHMARK(FreeList)->Name("Pool/free_list");
-
 
 // Room for every item is made up front, as the pool makes it when it makes an item, so that only
 // the check any queue needs is left: Get on an empty queue.
@@ -198,8 +199,9 @@ int main(int argc, char** argv) {
                 std::printf("pool/free_list from the separate rows (reported, no goal): %.3f\n",
                             m.At("Pool/ours") / m.At("Pool/free_list"));
             if (m.Has("Pool/in_turns"))
-                std::printf("pool/fifo_queue over free_list, in turns (what the order alone costs, no goal): %.3f\n",
-                            m.Counter("Pool/in_turns", "fifo_over_free_list"));
+                std::printf(
+                    "pool/fifo_queue over free_list, in turns (what the order alone costs, no goal): %.3f\n",
+                    m.Counter("Pool/in_turns", "fifo_over_free_list"));
             return std::vector<Bench::Ratio>{
                 {"pool/free_list", m.Counter("Pool/in_turns", "ours_over_free_list"), 1.5}};
         },

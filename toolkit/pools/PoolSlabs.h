@@ -135,7 +135,6 @@ public:
         return item;
     }
 
-
 private:
     friend class PoolItems<T>;
 
