@@ -112,7 +112,7 @@ private:
     void ReturnForeign(T* item) {
         // A pool that makes its own items keeps a foreign one's turn among theirs with a null
         // entry; its room comes first, so that a failure to make it leaves nothing changed.
-        if (_makesInPlace) _slabs.turns.Reserve(_slabs.Made() + _slabs.foreignTurns + 1);
+        if (_makesInPlace) ReserveTurn();
         const auto [was, slot] = _items.TakeBack(item);
         if (was == Place::Returned) [[unlikely]] {
             Warn("Object already returned.");
@@ -129,6 +129,10 @@ private:
             Raise(_onReturned, item);
     }
 
+    // Room in the queue for one more turn than the items made and the foreign turns: each
+    // waits at most once.
+    void ReserveTurn() { _slabs.turns.Reserve(_slabs.Made() + _slabs.foreignTurns + 1); }
+
     [[gnu::noinline]] T* TakeForeign() {
         --_slabs.foreignTurns;
         const Waiting next = _poolable.Pop();
@@ -140,7 +144,7 @@ private:
     // An empty queue: a new item from the factory.
     [[gnu::noinline]] T* Make() {
         // Room for the new item's turn first, so that Return never has to make any.
-        if (_makesInPlace) _slabs.turns.Reserve(_slabs.Made() + _slabs.foreignTurns + 1);
+        if (_makesInPlace) ReserveTurn();
         T* item = _constructor ? _constructor() : nullptr;
         if (!item) throw std::runtime_error("The pool's factory made no object.");
         if (!_makesInPlace) _items.Put(item, Place::Pooled);
