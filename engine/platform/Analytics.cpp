@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -104,7 +105,9 @@ void FileAnalyticsSink::Append(const std::string& line) {
     if (!out) {
         if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
         Application::ReportSaveFailure(file, "the write failed");
+        return;
     }
+    Platform::DataChanged(file);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JsonReader.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -47,7 +48,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
         std::filesystem::path aside =
             path.string() + (attempt == 0 ? fmt::format(".corrupt-{}", stamp)
                                           : fmt::format(".corrupt-{}-{}", stamp, attempt));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (Platform::RenameNoReplace(path, aside)) return aside;
         if (errno == EEXIST) continue;
         if (errno == EINVAL || errno == ENOSYS) {
             // A file system without no-replace renames: check first, then rename.
