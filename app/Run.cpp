@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
@@ -129,7 +130,25 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
     return true;
 }
 
+namespace {
+// What needs worker processes or files beside the game's own: the desktop's only.
+const char* NativeOnlyFlag(const Options& options) {
+    if (Engine::Platform::HasProcesses()) return nullptr;
+    if (options.jobs > 1) return "--jobs";
+    if (!options.record.empty()) return "--record";
+    if (!options.replay.empty()) return "--replay";
+    if (!options.mergeReports.empty()) return "--merge-reports";
+    if (options.shardCount > 1) return "--shard";
+    return nullptr;
+}
+}  // namespace
+
 int Run(const Options& options) {
+    if (const char* flag = NativeOnlyFlag(options)) {
+        std::fprintf(stderr, "tallgrass: %s is not available on this platform (%s); it needs the desktop build\n",
+                     flag, std::string(Engine::Platform::Name()).c_str());
+        return 2;
+    }
     try {
         if (!options.mergeReports.empty()) return MergeReports(options);
         if (!options.replay.empty()) return Replay(options);

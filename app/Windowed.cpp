@@ -156,6 +156,7 @@ public:
         _device->Present(drawable);
         _window->Swap();
         if (_frames == 1) Engine::Platform::Signal("first-frame");
+        CountFrame(now);
         return Step::Drawn;
     }
 
@@ -209,6 +210,16 @@ private:
         if (!screen.empty()) Engine::Platform::Signal("screen", screen);
     }
 
+    // The page shows and measures the frame rate: frames shown in each second.
+    void CountFrame(double now) {
+        ++_framesThisSecond;
+        if (_secondStart < 0) _secondStart = now;
+        if (now - _secondStart < 1) return;
+        Engine::Platform::Signal("fps", fmt::format("{:.1f}", _framesThisSecond / (now - _secondStart)));
+        _secondStart = now;
+        _framesThisSecond = 0;
+    }
+
     Options _options;
     IdleRules _rules;
     std::unique_ptr<Engine::Window> _window;
@@ -225,6 +236,8 @@ private:
     int _frames = 0;
     bool _drawn = false;
     std::string _screen;
+    double _secondStart = -1;
+    int _framesThisSecond = 0;
 };
 }  // namespace
 

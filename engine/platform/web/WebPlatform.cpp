@@ -91,10 +91,7 @@ unsigned Platform::HardwareThreads() {
 void Platform::DataChanged(const std::filesystem::path& path) {
     const std::string text = path.string();
     if (text.rfind(PersistentRoot, 0) != 0) return;
-    // Write-backs run one at a time; one asked for meanwhile follows the running one.
-    EM_ASM({
-        if (typeof Module.tallgrassSyncStorage == = 'function') Module.tallgrassSyncStorage();
-    });
+    EM_ASM({ Module.tallgrassSyncStorage(); });
 }
 
 bool Platform::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -107,35 +104,20 @@ bool Platform::RenameNoReplace(const std::filesystem::path& from, const std::fil
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The page's side of these lives in the build's pre-run script, beside the storage.
 void Platform::Signal(std::string_view name, std::string_view value) {
     const std::string n(name), v(value);
-    EM_ASM(
-        {
-            var detail = {signal : UTF8ToString($0), value : UTF8ToString($1)};
-            if (typeof window != = 'undefined' && typeof CustomEvent == = 'function')
-                window.dispatchEvent(new CustomEvent('tallgrass', {detail : detail}));
-        },
-        n.c_str(), v.c_str());
+    EM_ASM({ Module.tallgrassSignal(UTF8ToString($0), UTF8ToString($1)); }, n.c_str(), v.c_str());
 }
 
 void Platform::Offer(const std::filesystem::path& path) {
     const std::string p = path.string(), name = path.filename().string();
     Signal("photo", name);
-    EM_ASM(
-        {
-            if (typeof window != = 'undefined' && typeof window.tallgrassDownload == = 'function')
-                window.tallgrassDownload(UTF8ToString($0), UTF8ToString($1));
-        },
-        p.c_str(), name.c_str());
+    EM_ASM({ Module.tallgrassOffer(UTF8ToString($0), UTF8ToString($1)); }, p.c_str(), name.c_str());
 }
 
 bool Platform::RequestFullscreen(bool on) {
-    EM_ASM(
-        {
-            if (typeof window != = 'undefined' && typeof window.tallgrassFullscreen == = 'function')
-                window.tallgrassFullscreen(!!$0);
-        },
-        on ? 1 : 0);
+    EM_ASM({ Module.tallgrassFullscreen($0 != 0); }, on ? 1 : 0);
     return true;
 }
 

@@ -33,3 +33,20 @@ Module['preRun'].push(function () {
     removeRunDependency('tallgrass-storage');
   });
 });
+
+// What the game tells the page: a 'tallgrass' event on the window for each signal (the page's
+// cues and its tests listen), a file to download, a fullscreen request.
+Module['tallgrassSignal'] = function (name, value) {
+  if (typeof window === 'undefined' || typeof CustomEvent !== 'function') return;
+  // The value is also under the name each signal's listeners read: a screen's name, a file.
+  var detail = {signal: name, value: value, name: value, file: value};
+  window.dispatchEvent(new CustomEvent('tallgrass', {detail: detail}));
+};
+Module['tallgrassOffer'] = function (path, name) {
+  if (typeof window !== 'undefined' && typeof window.tallgrassDownload === 'function')
+    window.tallgrassDownload(path, name);
+};
+Module['tallgrassFullscreen'] = function (on) {
+  if (typeof window !== 'undefined' && typeof window.tallgrassFullscreen === 'function')
+    window.tallgrassFullscreen(on);
+};
