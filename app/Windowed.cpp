@@ -122,12 +122,13 @@ public:
             events = true;
         });
         if (_window->CloseRequested()) return Step::Done;
-        if (_rules.pauseInBackground && _window->Paused()) {
+        const bool away = _window->Paused(), wasAway = _window->TakeBackgroundVisit();
+        if (_rules.pauseInBackground && (away || wasAway)) {
             // Time stands still while minimised or in the background, and the pause window
             // waits for the player when the game comes back.
             PauseMenu::PauseActiveScene();
             if (_recorder) _recorder->WindowPaused();
-            if (_rules.mayIdle) {
+            if (away && _rules.mayIdle) {
                 _restartClock = true;
                 _idleWait = BackgroundWaitMilliseconds;
                 return Step::Idle;

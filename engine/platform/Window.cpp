@@ -129,6 +129,7 @@ bool Window::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             _minimized = true;
+            _backgroundVisit = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -140,6 +141,7 @@ bool Window::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;
+            _backgroundVisit = _backgroundVisit || _hadFocus;
             break;
         default:
             break;

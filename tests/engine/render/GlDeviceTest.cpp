@@ -305,19 +305,28 @@ TEST_F(GlDeviceTest, WindowPausesWhileMinimisedOrInTheBackground) {
         EXPECT_TRUE(window.Handle(e));
     };
     EXPECT_FALSE(window.Paused());
+    window.TakeBackgroundVisit();
     // No window manager gave it the focus yet (Xvfb without one): losing it is no pause.
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_FALSE(window.Paused());
+    EXPECT_FALSE(window.TakeBackgroundVisit());
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(window.Paused());
+    EXPECT_TRUE(window.TakeBackgroundVisit()) << "the visit is kept until asked for";
+    EXPECT_FALSE(window.TakeBackgroundVisit());
     send(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(window.Paused());
     send(SDL_WINDOWEVENT_RESTORED);
     EXPECT_FALSE(window.Paused());
+    // A browser tab hidden and shown again: both arrive in the first frame after.
+    send(SDL_WINDOWEVENT_HIDDEN);
+    send(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_FALSE(window.Paused());
+    EXPECT_TRUE(window.TakeBackgroundVisit());
     EXPECT_FALSE(window.CloseRequested());
 }
 
