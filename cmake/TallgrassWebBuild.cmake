@@ -5,9 +5,7 @@ set(TALLGRASS_WEB_DIR ${PROJECT_SOURCE_DIR}/engine/platform/web)
 # libc++ 13 lacks a few C++20 pieces: a header included first fills them in, and a folder of
 # stand-in headers (<coroutine>) comes before the library's own.
 add_compile_options(-fexceptions "SHELL:-include ${TALLGRASS_WEB_DIR}/compat/WebCompat.h"
-  -isystem ${TALLGRASS_WEB_DIR}/compat
-  # The page's snippets name their arguments $0, $1.
-  -Wno-dollar-in-identifier-extension)
+  -isystem ${TALLGRASS_WEB_DIR}/compat)
 add_link_options(-fexceptions)
 
 # The font the labels are drawn with, preloaded beside the assets (the page has no system fonts).
