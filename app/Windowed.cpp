@@ -104,6 +104,7 @@ public:
         pipeline->SetGuiPresenter([this](Engine::GraphicsDevice&) { _imgui->Present(*_device); });
         _runtime->SetRenderPipeline(pipeline);
         if (::Settings::Fullscreen() != _window->IsFullscreen()) _window->ToggleFullscreen();
+        _fullscreenSetting = ::Settings::Fullscreen();
         Geometry();
         if (!options.record.empty()) _recorder.emplace(options.record, options);
         _frameCap = FrameCapOf(*_window);
@@ -143,8 +144,7 @@ public:
         _waited = false;
         const double dt = std::min(now - _last, MaxFrameSeconds);
         _last = now;
-        if (_window->IsFullscreen() != ::Settings::Fullscreen())
-            ::Settings::SetFullscreen(_window->IsFullscreen());
+        SyncFullscreen();
         const Engine::Vector2Int drawable = Geometry();
         _runtime->Tick(static_cast<float>(dt));
         if (_recorder) _recorder->Frame(*_runtime, static_cast<float>(dt));
@@ -199,6 +199,17 @@ private:
         return drawable;
     }
 
+    // The window follows the setting when the game changed it (the pause window's button); the
+    // setting follows the window when the player switched it there (F11).
+    void SyncFullscreen() {
+        const bool wanted = ::Settings::Fullscreen();
+        if (wanted != _fullscreenSetting && wanted != _window->IsFullscreen())
+            _window->ToggleFullscreen();
+        else if (_window->IsFullscreen() != wanted)
+            ::Settings::SetFullscreen(_window->IsFullscreen());
+        _fullscreenSetting = ::Settings::Fullscreen();
+    }
+
     // The game's time stands still (the pause window), or a match is over and its end window
     // waits for a press.
     bool IsStill() const { return Engine::Time::TimeScale() == 0 || _screen == "won" || _screen == "lost"; }
@@ -237,6 +248,7 @@ private:
     int _frames = 0;
     bool _drawn = false;
     std::string _screen;
+    bool _fullscreenSetting = false;  // the setting as the window last followed it
     double _secondStart = -1;
     int _framesThisSecond = 0;
 };
