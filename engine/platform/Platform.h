@@ -82,9 +82,6 @@ public:
     static void Signal(std::string_view name, std::string_view value = {});
     // Hands a written file to the player: the web downloads it; the desktop leaves it in place.
     static void Offer(const std::filesystem::path& path);
-    // Asks for fullscreen (web: the page's own request); false when the platform leaves it to
-    // the window.
-    static bool RequestFullscreen(bool on);
 };
 
 }  // namespace Engine

@@ -70,8 +70,4 @@ void Platform::Signal(std::string_view, std::string_view) {}
 
 void Platform::Offer(const std::filesystem::path&) {}
 
-bool Platform::RequestFullscreen(bool) {
-    return false;
-}
-
 }  // namespace Engine
