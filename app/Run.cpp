@@ -55,8 +55,8 @@ void Prepare(const Options& options) {
     RegisterScenes();
 }
 
-// A replay plays in a folder of its own unless --data-dir names one, so that replaying a
-// recording never touches the player's progress.
+// A replay is a check, not play: it plays in a folder of its own, so that it never changes the
+// player's level, map rotation or analytics.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -77,10 +77,20 @@ private:
 };
 
 int Replay(const Options& options) {
-    const Recording recording = Recording::Read(options.replay);
-    Options run = ReplayOptions(options, recording.header);
-    std::optional<ScratchFolder> scratch;
-    if (run.dataDir.empty()) run.dataDir = scratch.emplace().Path().string();
+    RecordingReader recording(options.replay);
+    Options run = ReplayOptions(options, recording.Header());
+    const ScratchFolder scratch;
+    // --data-dir lends its settings only: a copy of its preferences is played with.
+    if (!run.dataDir.empty()) {
+        const std::filesystem::path prefs = std::filesystem::path(run.dataDir) / "prefs.json";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(prefs, ec))
+            std::filesystem::copy_file(prefs, scratch.Path() / "prefs.json", ec);
+        if (ec)
+            Engine::Log::Warning(fmt::format("replay: can't read {} ({}); playing with the defaults",
+                                             prefs.string(), ec.message()));
+    }
+    run.dataDir = scratch.Path().string();
     Prepare(run);
     return RunReplay(run, recording);
 }
