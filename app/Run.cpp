@@ -22,6 +22,7 @@
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -95,6 +96,16 @@ int Replay(const Options& options) {
     return RunReplay(run, recording);
 }
 
+// Files a run writes at its end: one that can't be written (a missing folder, a full disk, a
+// FIFO) is told before the run plays, not after.
+void CheckOutputs(const Options& options) {
+    for (const auto& [flag, file] :
+         {std::pair{"--report", &options.report}, {"--screenshot", &options.screenshot}})
+        if (!file->empty())
+            if (const std::string reason = Engine::CheckCanWrite(*file); !reason.empty())
+                throw std::runtime_error(fmt::format("{}: can't write {}: {}", flag, *file, reason));
+}
+
 // Presses for a replay of the built-in player's run: its clicks are in the recorded input, and
 // only a button that was not on screen was pressed without one.
 void PressUnlessShown(GameManager& manager, const std::string& button) {
@@ -141,6 +152,7 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
 
 int Run(const Options& options) {
     try {
+        CheckOutputs(options);
         if (!options.mergeReports.empty()) return MergeReports(options);
         if (!options.replay.empty()) return Replay(options);
         Options run = options;

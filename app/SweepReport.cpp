@@ -1,15 +1,20 @@
 #include "app/SweepReport.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/MatchSupervisor.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace App {
 
@@ -279,11 +284,14 @@ SweepReport SweepReport::FromJson(const json& j, const std::string& file) {
 
 bool SweepReport::Write(const std::filesystem::path& file) const {
     const bool svg = file.extension() == ".svg";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << (svg ? Svg() : ToJson().dump(2) + "\n");
-    out.close();
-    if (!out) {
-        Engine::Log::Error(fmt::format("Can't write the report {}", file.string()));
+    const Engine::OpenedFile out = Engine::OpenRegularFile(file, O_WRONLY | O_CREAT | O_TRUNC);
+    std::string reason = out.reason;
+    if (out) {
+        if (!Engine::WriteAll(out.fd, svg ? Svg() : ToJson().dump(2) + "\n")) reason = std::strerror(errno);
+        if (::close(out.fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    }
+    if (!reason.empty()) {
+        Engine::Log::Error(fmt::format("Can't write the report {}: {}", file.string(), reason));
         return false;
     }
     return true;
@@ -291,6 +299,8 @@ bool SweepReport::Write(const std::filesystem::path& file) const {
 
 SweepReport SweepReport::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
+    if (const std::string kind = Engine::NotRegularFile(file); !kind.empty())
+        throw ReportError(fmt::format("{}: can't read: {}", name, kind));
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ReportError(fmt::format("{}: can't read: {}", name, ec.message()));
