@@ -47,6 +47,8 @@ void Prepare(const Options& options) {
     if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
     Engine::Application::ClearSaveFailure();
     Engine::Application::CheckDataFolder();
+    // One run at a time keeps its progress in a data folder; a second is told and plays nothing.
+    if (std::string why; !Engine::Application::ClaimDataFolder(why)) throw std::runtime_error(why);
     Engine::Prefs::Reload();
     Settings::ApplyAtLaunch();
     if (options.seed)
