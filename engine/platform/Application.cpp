@@ -155,6 +155,10 @@ void Application::ReportSaveFailure(const std::filesystem::path& path, std::stri
     s.saveFailureNote = fmt::format("Progress can't be saved in {}", folder.string());
 }
 
+void Application::CountSaveFailure() {
+    ++State().saveFailures;
+}
+
 bool Application::SaveFailed() {
     return State().saveFailures > 0;
 }

@@ -33,6 +33,8 @@ public:
     // run then exits with a non-zero status. Later failures are only counted.
     static void ReportSaveFailure(const std::filesystem::path& path, std::string_view reason);
     static bool SaveFailed();
+    // A failure already told elsewhere (a sweep's worker process logged its own): counted only.
+    static void CountSaveFailure();
     // The short text the window shows after the first failure; empty before.
     static const std::string& SaveFailureNote();
     // Forgets reported failures (tests; a new data folder).
