@@ -27,6 +27,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SoftwareDevice.h"
+#include "game/MapManager.h"
 #include "game/Settings.h"
 
 namespace App {
@@ -51,6 +52,7 @@ void Prepare(const Options& options) {
     if (std::string why; !Engine::Application::ClaimDataFolder(why)) throw std::runtime_error(why);
     Engine::Prefs::Reload();
     Settings::ApplyAtLaunch();
+    MapManager::RestoreRotation();
     if (options.seed)
         Engine::Random::InitState(*options.seed);
     else
