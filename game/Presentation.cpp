@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/ConcealmentCue.h"
 #include "game/Hider.h"
+#include "game/HiderMarker.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
 #include "game/SeekerReach.h"
@@ -119,6 +121,20 @@ HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine
     auto& bursts = hider.AddComponent<HiderTrail>();
     Apply(bursts, {{"_detector", static_cast<Object*>(&detector)}});
     return bursts;
+}
+
+HiderMarker& AddHiderMarker(Engine::Scene& scene, Hider& hider, Engine::Renderer* body) {
+    auto& ring = scene.CreateObject("Marker", &hider.GetTransform());
+    // Flat on the ground, just above it, a little wider than the body.
+    ring.GetTransform().SetLocalPosition({0, 0.03f, 0});
+    ring.GetTransform().SetLocalRotation(Engine::Math::Euler(90, 0, 0));
+    ring.GetTransform().SetLocalScale({1.1f, 1.1f, 1});
+    ring.AddComponent<Engine::MeshFilter>().SetMesh(Engine::Primitives::Disc());
+    auto& renderer = ring.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMaterial(std::make_shared<Engine::Material>("Unlit/Transparent"));
+    auto& marker = hider.Object().AddComponent<HiderMarker>();
+    Apply(marker, {{"_body", static_cast<Object*>(body)}, {"_ring", static_cast<Object*>(&renderer)}});
+    return marker;
 }
 
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,

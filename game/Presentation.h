@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Camera;
+class Renderer;
 class TrailRenderer;
 }  // namespace Engine
 namespace Orlemby::DebugUtilities {
@@ -22,6 +23,7 @@ class GameManager;
 class GrassDetector;
 class SeekerReach;
 class Hider;
+class HiderMarker;
 class HiderTrail;
 class OffscreenTargetIndicator;
 class VelocityAnimator;
@@ -33,6 +35,9 @@ VelocityAnimator& AddMotionLook(Engine::SceneObject& character, Engine::Transfor
 
 // A trail renderer on the hider that emits in bursts, and afresh on entering grass.
 HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine::Color color);
+
+// The shadow disc under a hider and the marker that tints it and the body by the catch rule.
+HiderMarker& AddHiderMarker(Engine::Scene& scene, Hider& hider, Engine::Renderer* body);
 
 // A canvas with an arrow at the screen's edge toward the player's hider (hider role) or the
 // free hider nearest the seeker (seeker role), hidden while that target is in view.

@@ -96,6 +96,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
                   {"_color", Engine::Vector4(color)},
                   {"_diffuseTransparent", std::static_pointer_cast<Engine::Asset>(look.transparent)},
                   {"_diffuse", std::static_pointer_cast<Engine::Asset>(look.diffuse)}});
+    Presentation::AddHiderMarker(scene, hider, &renderer);
     return hider;
 }
 
