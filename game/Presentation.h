@@ -19,6 +19,7 @@ namespace Orlemby::DebugUtilities {
 class FpsDisplay;
 }
 class ConcealmentCue;
+class FreedToast;
 class GameManager;
 class GrassDetector;
 class SeekerReach;
@@ -50,6 +51,10 @@ SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule);
 // The hider role's "Hidden"/"Exposed" cue for the player's hider, as a box on that canvas.
 ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& canvas, Hider* player,
                                   GameManager* manager);
+
+// The hider role's "{0} is free!" when a caged bot walks free, as a box on that canvas.
+FreedToast& AddFreedToast(Engine::Scene& scene, Engine::SceneObject& canvas, const std::vector<Hider*>& bots,
+                          GameManager* manager);
 
 // The frame-rate label along the top of the screen, on a backing; F3 shows and hides it, and the
 // choice is kept in the settings, so it holds across reloads and launches.

@@ -108,8 +108,11 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
           {{"_gameManager", static_cast<Object*>(cast.manager)}});
     Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
+    for (CagedHiderPicker* picker : scene.FindComponents<CagedHiderPicker>(true))
+        Apply(*picker, {{"_manager", static_cast<Object*>(cast.manager)}});
     Presentation::AddSeekerReach(scene, cast.player);
     Presentation::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
+    Presentation::AddFreedToast(scene, *cast.hud, bots, cast.manager);
     SceneParts::BuildWindows(scene, cast);
     AddFraming(camera, cast);
 }
