@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/App.h"
+#include "app/Icon.h"
 #include "app/Replay.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/audio/Audio.h"
@@ -91,6 +92,7 @@ int RunWindowed(const Options& options) {
                      error.c_str());
         return 1;
     }
+    window->SetIcon(64, 64, DrawIcon(64));
     Engine::Application::SetHeadless(false);
     Engine::Audio::OpenDevice();
     auto device = std::make_shared<Engine::GlDevice>();
