@@ -4,6 +4,8 @@
 #   VERSION, DATE  for the page's header
 cmake_minimum_required(VERSION 3.25)
 
+# In a sanitizer build, leaks are for the soak to find, not for the page's build to fail on.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND ${EXECUTABLE} --help RESULT_VARIABLE result OUTPUT_VARIABLE usage ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${EXECUTABLE} --help exited ${result}: ${errors}")
