@@ -4,7 +4,7 @@
 # the game in /usr/games, Debian's build flags.
 
 # Each package carries the copyright file and the changelog Debian asks for.
-execute_process(COMMAND date -u -R -d "${TALLGRASS_RELEASE_DATE} 12:00" OUTPUT_VARIABLE TALLGRASS_RELEASE_RFC2822
+execute_process(COMMAND date -u -R -d "${TALLGRASS_RELEASE_DATE} 12:00 UTC" OUTPUT_VARIABLE TALLGRASS_RELEASE_RFC2822
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${generated}/copyright @ONLY)
