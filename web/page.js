@@ -239,15 +239,16 @@
 
   window.addEventListener('tallgrass', (event) => {
     const detail = event.detail || {};
-    if (detail.signal === 'frame' && detail.ms === undefined) detail.ms = performance.now();
+    const firstFrame = detail.signal === 'first-frame';
+    if (firstFrame && detail.ms === undefined) detail.ms = performance.now();  // since the page began
     page.signals.push(Object.assign({ at: performance.now() }, detail));
     if (page.signals.length > kMaxSignals) page.signals.splice(0, page.signals.length - kMaxSignals);
     if (detail.signal === 'ready') setLoading(100, 'Starting…');
-    if (detail.signal === 'frame' && page.firstFrameMs === null) {
+    if (firstFrame && page.firstFrameMs === null) {
       page.firstFrameMs = detail.ms;
       hideLoading();
     }
-    if (detail.signal === 'fps') page.fps = detail.value;
+    if (detail.signal === 'fps') page.fps = Number(detail.value);
   });
 
   window.addEventListener('error', (event) => {
@@ -274,24 +275,6 @@
       return typeof window.indexedDB === 'object' && window.indexedDB !== null;
     } catch (e) {
       return false;  // some browsers throw on access when storage is blocked
-    }
-  }
-
-  // The runtime's IndexedDB file system stops the program outright when there is no IndexedDB;
-  // one whose every open fails makes each sync fail instead, which the game reports and plays on.
-  function withoutStorage() {
-    const none = {
-      open() {
-        throw new Error('IndexedDB is unavailable in this browser');
-      },
-      deleteDatabase() {
-        throw new Error('IndexedDB is unavailable in this browser');
-      },
-    };
-    try {
-      Object.defineProperty(window, 'indexedDB', { value: none, configurable: true });
-    } catch (e) {
-      // a browser that will not let it be replaced has one that answers
     }
   }
 
@@ -326,7 +309,6 @@
       {
         buttonText: 'Play anyway',
         onButton: () => {
-          withoutStorage();
           $('message').hidden = true;
           $('loading').classList.remove('done');
           start();

@@ -135,25 +135,27 @@ async function signals(page) {
   return page.evaluate(() => (window.tallgrassPage ? window.tallgrassPage.signals : []));
 }
 
-// Waits for a signal (and, for `screen`, its window) seen after the first `after` signals.
+// Waits for a signal (and, for `screen`, its window) seen after the first `after` signals;
+// gives the count of signals up to the one found.
 async function waitSignal(page, signal, { name = null, after = 0, timeout = 120000 } = {}) {
   try {
-    await page.waitForFunction(
+    const found = await page.waitForFunction(
       (signal, name, after) => {
         const p = window.tallgrassPage;
-        return p && p.signals.slice(after).some((s) => s.signal === signal && (name === null || s.name === name));
+        const i = p ? p.signals.findIndex((s, i) => i >= after && s.signal === signal && (name === null || s.name === name)) : -1;
+        return i >= 0 ? i + 1 : 0;
       },
       { timeout, polling: 100 },
       signal,
       name,
       after
     );
+    return found.jsonValue();
   } catch (e) {
     const seen = (await signals(page).catch(() => [])).filter((s) => s.signal !== 'fps').map((s) => s.name || s.signal);
     const shown = await page.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').innerText).catch(() => '');
     throw new Error(`no '${signal}${name ? ' ' + name : ''}' signal within ${timeout / 1000} s (seen: ${seen.join(', ') || 'none'})${shown ? `; the page shows: ${shown.slice(0, 400)}` : ''}`);
   }
-  return (await signals(page)).length;
 }
 
 async function waitExit(page, timeout) {
@@ -205,7 +207,7 @@ async function main() {
     play = page;
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
-    await waitSignal(page, 'frame');
+    await waitSignal(page, 'first-frame');
     await waitSignal(page, 'screen', { name: 'role' });
     await sleep(1500);  // the windows fade in
     const img = await grab(page);
@@ -303,8 +305,10 @@ async function main() {
     // The windowed autoplay wins seed 3's match; a smaller screen lets SwiftShader keep up.
     const { context, page } = await openPage(browser, { viewport: { ...kPhone, deviceScaleFactor: 1 } });
     await page.goto(site + query(kMatchArgs), { waitUntil: 'load' });
-    const n = await waitSignal(page, 'screen', { name: 'won', timeout: 240000 });
-    await waitSignal(page, 'saved', { after: n - 1, timeout: 30000 });
+    // The raised Level is written back after the match starts, around the win window's opening.
+    const started = await waitSignal(page, 'screen', { name: 'countdown', timeout: 60000 });
+    await waitSignal(page, 'screen', { name: 'won', after: started, timeout: 240000 });
+    await waitSignal(page, 'saved', { after: started, timeout: 30000 });
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
     await waitSignal(page, 'screen', { name: 'role' });
@@ -333,7 +337,7 @@ async function main() {
   await check('an offline reload starts the game', async () => {
     const { context, page } = await openPage(browser);
     await page.goto(site, { waitUntil: 'load' });
-    await waitSignal(page, 'frame');
+    await waitSignal(page, 'first-frame');
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: 60000 });
     const cached = await page.evaluate(async () => {
       const names = await caches.keys();
@@ -344,7 +348,7 @@ async function main() {
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     await waitSignal(page, 'ready', { timeout: 60000 });
-    await waitSignal(page, 'frame', { timeout: 60000 });
+    await waitSignal(page, 'first-frame', { timeout: 60000 });
     await page.setOfflineMode(false);
     await context.close();
   });
@@ -355,6 +359,7 @@ async function main() {
     const p = await waitExit(page, 60000);
     expect(p.exitStatus !== 0, 'the program accepted --no-such-flag');
     const shown = await messageShown(page);
+    fs.writeFileSync(path.join(shotDir, 'phone-usage.png'), (await grab(page)).png);
     expect(shown, 'the page shows no message after the bad flag');
     expect(/usage/i.test(shown) && shown.includes('--no-such-flag'), `the page does not show the usage and the flag: ${shown.slice(0, 300)}`);
     await context.close();
@@ -400,7 +405,7 @@ async function main() {
       expect(fault.expectText.test(shown), `the page shows: ${shown}`);
       if (fault.thenPlay) {
         await page.click('#message-reload');
-        await waitSignal(page, 'frame');
+        await waitSignal(page, 'first-frame');
       }
       await context.close();
     });
