@@ -13,8 +13,10 @@ configure: setup
 build: configure
 	@cmake --build --preset default -j $(JOBS)
 
-# With a display it opens the window; without one it plays a headless match and says what happened.
-run: build
+# Builds the game alone (not the tests and benchmarks). With a display it opens the window;
+# without one it plays a headless match and says what happened.
+run: configure
+	@cmake --build --preset default -j $(JOBS) --target tallgrass
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(TALLGRASS) $(ARGS); \
 	else \

@@ -56,6 +56,15 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // Combinations the flags alone cannot refuse; the message of the first one broken, or empty.
 std::string Conflict(const Options& o, const CLI::App& cli) {
+    // An empty name is a bad value, not the flag left out.
+    for (const auto& [flag, value] : {std::pair{"--data-dir", &o.dataDir},
+                                      {"--screenshot", &o.screenshot},
+                                      {"--report", &o.report},
+                                      {"--record", &o.record},
+                                      {"--replay", &o.replay}})
+        if (cli.count(flag) > 0 && value->empty()) return std::string(flag) + ": expected a name, got ''";
+    for (const std::string& file : o.mergeReports)
+        if (file.empty()) return "--merge-reports: expected file names, got ''";
     const bool sweepFlags = o.jobs > 0 || o.shardCount > 1 || (!o.report.empty() && o.mergeReports.empty());
     if (!o.report.empty() && !EndsWith(o.report, ".json") && !EndsWith(o.report, ".svg"))
         return "--report: the file name must end in .json or .svg";

@@ -2,11 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace App {
 
@@ -19,7 +26,8 @@ constexpr int kVersion = 1;
 constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
 // A frame line holds a few numbers per changed key; anything longer is not a frame.
 constexpr size_t kMaxLineBytes = 16u << 10;
-constexpr int kMaxScreenSide = 16384;
+// Frame lines are written in blocks of about this size.
+constexpr size_t kFlushBytes = 64u << 10;
 constexpr double kMaxCoordinate = 1e7;
 constexpr size_t kKeyCount = static_cast<size_t>(Engine::KeyCode::Count);
 
@@ -90,8 +98,12 @@ public:
     }
     Engine::Vector2Int ScreenOf(const json& value, const std::string& field) const {
         const json& list = List(value, field, 2);
-        return {static_cast<int>(Integer(list[0], field, 1, kMaxScreenSide)),
-                static_cast<int>(Integer(list[1], field, 1, kMaxScreenSide))};
+        const Engine::Vector2Int screen{static_cast<int>(Integer(list[0], field, 1, kMaxScreenSide)),
+                                        static_cast<int>(Integer(list[1], field, 1, kMaxScreenSide))};
+        if (int64_t{screen.x} * screen.y > kMaxScreenPixels)
+            Fail(field, fmt::format("{} x {} is larger than a screen can be (at most {} pixels)", screen.x,
+                                    screen.y, kMaxScreenPixels));
+        return screen;
     }
     uint64_t Hash(const json& value) const {
         const std::string text = value.is_string() ? value.get<std::string>() : std::string();
@@ -202,49 +214,128 @@ bool FrameInput::operator==(const FrameInput& other) const {
     return true;
 }
 
-Recording Recording::Read(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw RecordingError(fmt::format("{}: can't read: {}", name, ec.message()));
-    if (size > kMaxFileBytes) throw RecordingError(fmt::format("{}: too large for a recording", name));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RecordingError(fmt::format("{}: can't read", name));
-
-    Recording recording;
-    RecordedFrame last;
-    int64_t lineNumber = 0;
-    // Lines are read into a bounded buffer: one endless line must not fill the memory.
-    std::vector<char> buffer(kMaxLineBytes + 1);
-    while (in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        ++lineNumber;
-        const Reader r(name, lineNumber);
-        if (in.fail() && !in.eof()) r.Fail("line", "too long for a recording");
-        // The count includes the line's end, except on a last line without one.
-        const auto length = static_cast<size_t>(in.gcount()) - (in.eof() ? 0 : 1);
-        const std::string line(buffer.data(), length);
+RecordingReader::RecordingReader(const std::filesystem::path& file) : _name(file.string()) {
+    const Engine::OpenedFile opened = Engine::OpenRegularFile(file, O_RDONLY);
+    if (!opened) throw RecordingError(fmt::format("{}: can't read: {}", _name, opened.reason));
+    _fd = opened.fd;
+    struct stat st {};
+    if (::fstat(_fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+        ::close(_fd);
+        throw RecordingError(fmt::format("{}: too large for a recording", _name));
+    }
+    if (!ReadLine()) {
+        ::close(_fd);
+        throw RecordingError(fmt::format("{}: empty, not a recording", _name));
+    }
+    try {
+        const Reader r(_name, _lineNumber);
         json j;
         try {
-            j = json::parse(line);
+            j = json::parse(_line);
         } catch (const json::exception& e) {
-            throw RecordingError(fmt::format("{}: line {}: not JSON: {}", name, lineNumber, e.what()));
+            throw RecordingError(fmt::format("{}: line {}: not JSON: {}", _name, _lineNumber, e.what()));
         }
-        if (lineNumber == 1) {
-            recording.header = ReadHeader(r, j);
-            last.screen = recording.header.screen;
-            continue;
-        }
-        last = ReadFrame(r, j, lineNumber - 1, last, recording.header);
-        recording.frames.push_back(last);
+        _header = ReadHeader(r, j);
+    } catch (...) {
+        ::close(_fd);
+        throw;
     }
-    if (lineNumber == 0) throw RecordingError(fmt::format("{}: empty, not a recording", name));
+    _last.screen = _header.screen;
+}
+
+RecordingReader::~RecordingReader() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+bool RecordingReader::ReadLine() {
+    for (;;) {
+        if (const size_t end = _buffer.find('\n', _start); end != std::string::npos) {
+            ++_lineNumber;
+            if (end - _start > kMaxLineBytes)
+                Reader(_name, _lineNumber).Fail("line", "too long for a recording");
+            _line.assign(_buffer, _start, end - _start);
+            _start = end + 1;
+            return true;
+        }
+        if (_buffer.size() - _start > kMaxLineBytes)
+            Reader(_name, _lineNumber + 1).Fail("line", "too long for a recording");
+        if (_eof) {
+            if (_start == _buffer.size()) return false;
+            // A last line without its end.
+            ++_lineNumber;
+            _line.assign(_buffer, _start, std::string::npos);
+            _start = _buffer.size();
+            return true;
+        }
+        _buffer.erase(0, _start);
+        _start = 0;
+        char chunk[65536];
+        const ssize_t n = ::read(_fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw RecordingError(
+                fmt::format("{}: line {}: can't read: {}", _name, _lineNumber + 1, std::strerror(errno)));
+        if (n == 0) _eof = true;
+        _buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+const RecordedFrame* RecordingReader::Next() {
+    if (_ended) return nullptr;
+    if (!ReadLine())
+        throw RecordingError(fmt::format(
+            "{}: line {}: the recording ends after frame {} without its closing line (\"end\"): it was cut "
+            "short",
+            _name, _lineNumber + 1, _frames));
+    const Reader r(_name, _lineNumber);
+    json j;
+    try {
+        j = json::parse(_line);
+    } catch (const json::exception& e) {
+        throw RecordingError(fmt::format("{}: line {}: not JSON: {}", _name, _lineNumber, e.what()));
+    }
+    if (j.is_object() && j.contains("end")) {
+        if (r.Integer(j["end"], "end", 0, std::numeric_limits<int64_t>::max()) != _frames)
+            r.Fail("end", fmt::format("expected {}, the frames before it", _frames));
+        if (ReadLine()) Reader(_name, _lineNumber).Fail("line", "after the closing line");
+        _ended = true;
+        return nullptr;
+    }
+    _last = ReadFrame(r, j, _frames + 1, _last, _header);
+    ++_frames;
+    return &_last;
+}
+
+Recording Recording::Read(const std::filesystem::path& file) {
+    RecordingReader reader(file);
+    Recording recording;
+    recording.header = reader.Header();
+    while (const RecordedFrame* frame = reader.Next()) recording.frames.push_back(*frame);
     return recording;
 }
 
 RecordingWriter::RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header)
-    : _file(file), _out(file, std::ios::binary | std::ios::trunc), _header(header) {
-    if (!_out) throw RecordingError(fmt::format("{}: can't create the recording", file.string()));
-    _out << HeaderJson(header).dump() << '\n';
+    : _file(file), _header(header) {
+    const Engine::OpenedFile opened = Engine::OpenRegularFile(file, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!opened)
+        throw RecordingError(fmt::format("{}: can't create the recording: {}", file.string(), opened.reason));
+    _fd = opened.fd;
+    // Written at once, so that a disk without room says so before the run plays.
+    if (!Engine::WriteAll(_fd, HeaderJson(header).dump() + "\n")) {
+        const std::string reason = std::strerror(errno);
+        ::close(_fd);
+        _fd = -1;
+        throw RecordingError(fmt::format("{}: can't write the recording: {}", file.string(), reason));
+    }
+}
+
+RecordingWriter::~RecordingWriter() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+void RecordingWriter::Flush() {
+    if (_error == 0 && !Engine::WriteAll(_fd, _pending)) _error = errno;
+    _pending.clear();
 }
 
 void RecordingWriter::Write(const RecordedFrame& frame) {
@@ -265,14 +356,22 @@ void RecordingWriter::Write(const RecordedFrame& frame) {
     }
     if (!keys.empty()) j["keys"] = keys;
     j["hash"] = fmt::format("{:016x}", frame.hash);
-    _out << j.dump() << '\n';
+    _pending += j.dump();
+    _pending += '\n';
+    if (_pending.size() >= kFlushBytes) Flush();
     _last = frame;
 }
 
 bool RecordingWriter::Close() {
-    _out.close();
-    if (!_out) {
-        Engine::Log::Error(fmt::format("Can't write the recording {}", _file.string()));
+    if (_fd < 0) return _error == 0;
+    _pending += json{{"end", _frames}}.dump() + "\n";
+    Flush();
+    if (_error == 0 && ::fsync(_fd) != 0 && errno != EINVAL) _error = errno;
+    if (::close(_fd) != 0 && _error == 0) _error = errno;
+    _fd = -1;
+    if (_error != 0) {
+        Engine::Log::Error(
+            fmt::format("Can't write the recording {}: {}", _file.string(), std::strerror(_error)));
         return false;
     }
     return true;

@@ -5,12 +5,12 @@
 // hash of the state the frame left behind.
 //
 // The file is JSON lines: the header first, then one object per frame holding only what changed
-// since the frame before, so an idle frame is a few bytes.
+// since the frame before, so an idle frame is a few bytes, then a closing line with the frame
+// count ({"end":N}), so that a recording cut short is told from a whole one.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,6 +61,46 @@ struct RecordedFrame {
     uint64_t hash = 0;
 };
 
+// The largest screen a recording may name: an 8K display, each side up to 8192 pixels. A
+// replay allocates buffers of that size.
+inline constexpr int kMaxScreenSide = 8192;
+inline constexpr int64_t kMaxScreenPixels = int64_t{7680} * 4320;
+
+// Reads a recording one line at a time, so that memory stays bounded by one line however long
+// the run was, and a replay checks the first frame at once. Every error is a RecordingError
+// naming the file, the line and the field.
+class RecordingReader {
+public:
+    // Opens the file and reads its header.
+    explicit RecordingReader(const std::filesystem::path& file);
+    ~RecordingReader();
+    RecordingReader(const RecordingReader&) = delete;
+    RecordingReader& operator=(const RecordingReader&) = delete;
+
+    const RecordingHeader& Header() const { return _header; }
+    // The next frame, or null after the closing line. A file that ends before its closing line
+    // was cut short: an error naming what is missing.
+    const RecordedFrame* Next();
+    // Frames read so far.
+    int64_t Frames() const { return _frames; }
+
+private:
+    // The next line into _line; false at the end of the file.
+    bool ReadLine();
+
+    std::string _name;
+    int _fd = -1;
+    std::string _buffer;  // read ahead, up to one line longer than the longest allowed
+    size_t _start = 0;
+    bool _eof = false;
+    std::string _line;
+    int64_t _lineNumber = 0;
+    RecordingHeader _header;
+    RecordedFrame _last;
+    int64_t _frames = 0;
+    bool _ended = false;
+};
+
 struct Recording {
     RecordingHeader header;
     std::vector<RecordedFrame> frames;
@@ -72,15 +112,24 @@ struct Recording {
 // Writes a recording as the run goes, one line per frame.
 class RecordingWriter {
 public:
-    // RecordingError when the file can't be created.
+    // RecordingError naming the cause when the file can't be created or its header written
+    // (a missing folder, a full disk): known before the run plays.
     RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header);
+    ~RecordingWriter();
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
     void Write(const RecordedFrame& frame);
-    // Flushes and closes; false (with a logged error) when anything could not be written.
+    // Writes the closing line, flushes and closes; false (with a logged error naming the cause)
+    // when anything could not be written.
     bool Close();
 
 private:
+    void Flush();
+
     std::filesystem::path _file;
-    std::ofstream _out;
+    int _fd = -1;
+    std::string _pending;
+    int _error = 0;  // errno of the first failed write
     RecordingHeader _header;
     std::optional<RecordedFrame> _last;
     int64_t _frames = 0;

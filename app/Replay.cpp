@@ -54,18 +54,22 @@ private:
     uint64_t _value = 0xcbf29ce484222325ull;
 };
 
-// Feeds the recorded input, one frame per poll.
+// Feeds the input of the frame being replayed, read just before it.
 class ReplayInput final : public Engine::IInputSource {
 public:
-    explicit ReplayInput(const Recording& recording) : _recording(recording) {}
+    void SetFrame(const RecordedFrame* frame) { _frame = frame; }
     void Poll(Engine::InputState& state) override {
-        if (_next < _recording.frames.size()) _recording.frames[_next++].input.ApplyTo(state);
+        if (_frame) _frame->input.ApplyTo(state);
+        _frame = nullptr;
     }
 
 private:
-    const Recording& _recording;
-    size_t _next = 0;
+    const RecordedFrame* _frame = nullptr;
 };
+
+void PrintError(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 }  // namespace
 
 uint64_t StateHash(Engine::Runtime& runtime) {
@@ -124,8 +128,8 @@ Options ReplayOptions(const Options& given, const RecordingHeader& header) {
     return o;
 }
 
-int RunReplay(const Options& options, const Recording& recording) {
-    const RecordingHeader& header = recording.header;
+int RunReplay(const Options& options, RecordingReader& recording) {
+    const RecordingHeader& header = recording.Header();
     if (header.version != Orlemby::Version())
         Engine::Log::Warning(fmt::format("replay: recorded by version {}, replayed by {}", header.version,
                                          Orlemby::Version()));
@@ -143,39 +147,47 @@ int RunReplay(const Options& options, const Recording& recording) {
     settings.debugDraw = options.debugDraw;
     Engine::Runtime runtime(settings);
     runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
-    runtime.SetInputSource(std::make_shared<ReplayInput>(recording));
+    auto input = std::make_shared<ReplayInput>();
+    runtime.SetInputSource(input);
     LoadStartScene(runtime, options);
 
-    const size_t frames = recording.frames.size();
     int status = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        const RecordedFrame& frame = recording.frames[i];
-        if (runtime.QuitRequested()) {
-            std::fprintf(
-                stderr, "%s\n",
-                fmt::format("replay: the run ended after frame {}, the recording goes on to frame {}", i,
-                            frames)
-                    .c_str());
-            status = 1;
-            break;
+    try {
+        while (const RecordedFrame* frame = recording.Next()) {
+            const int64_t number = recording.Frames();
+            if (runtime.QuitRequested()) {
+                // Read on to the end, so that the message says how long the recording is.
+                while (recording.Next()) {
+                }
+                PrintError(
+                    fmt::format("replay: the run ended after frame {}, the recording goes on to frame {}",
+                                number - 1, recording.Frames()));
+                status = 1;
+                break;
+            }
+            if (frame->pausedBefore) PauseMenu::PauseActiveScene();
+            if (frame->screen != Engine::Screen::Size())
+                Engine::Screen::SetSize(frame->screen.x, frame->screen.y);
+            input->SetFrame(frame);
+            runtime.Tick(frame->deltaTime);
+            if (const uint64_t hash = StateHash(runtime); hash != frame->hash) {
+                PrintError(
+                    fmt::format("replay: frame {} differs from the recording (state hash {:016x}, "
+                                "recorded {:016x})",
+                                number, hash, frame->hash));
+                status = 1;
+                break;
+            }
         }
-        if (frame.pausedBefore) PauseMenu::PauseActiveScene();
-        if (frame.screen != Engine::Screen::Size()) Engine::Screen::SetSize(frame.screen.x, frame.screen.y);
-        runtime.Tick(frame.deltaTime);
-        if (const uint64_t hash = StateHash(runtime); hash != frame.hash) {
-            std::fprintf(stderr, "%s\n",
-                         fmt::format("replay: frame {} differs from the recording (state hash {:016x}, "
-                                     "recorded {:016x})",
-                                     i + 1, hash, frame.hash)
-                             .c_str());
-            status = 1;
-            break;
-        }
+    } catch (const RecordingError& e) {
+        PrintError(fmt::format("replay: {}", e.what()));
+        status = 1;
     }
     if (CurrentMatchRun() && CurrentMatchRun()->Failed()) status = 1;
     runtime.Quit();
     if (status == 0)
-        std::printf("%s\n", fmt::format("replay: {} frames, every state as recorded", frames).c_str());
+        std::printf("%s\n",
+                    fmt::format("replay: {} frames, every state as recorded", recording.Frames()).c_str());
     std::fflush(stdout);
     return status;
 }

@@ -42,8 +42,9 @@ private:
 // The options a replay of this recording runs with: the recorded ones, headless.
 Options ReplayOptions(const Options& given, const RecordingHeader& header);
 
-// Plays the recording back headless (the options from ReplayOptions, already applied). 0 when
-// every frame's state is as recorded, 1 with the first frame that differs named on stderr.
-int RunReplay(const Options& options, const Recording& recording);
+// Plays the recording back headless (the options from ReplayOptions, already applied), reading
+// it frame by frame as it goes. 0 when every frame's state is as recorded up to the recording's
+// closing line, 1 with the first frame that differs, or what the recording lacks, on stderr.
+int RunReplay(const Options& options, RecordingReader& recording);
 
 }  // namespace App

@@ -21,7 +21,9 @@
 #include "engine/input/Input.h"
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -55,8 +57,8 @@ void Prepare(const Options& options) {
     RegisterScenes();
 }
 
-// A replay plays in a folder of its own unless --data-dir names one, so that replaying a
-// recording never touches the player's progress.
+// A replay is a check, not play: it plays in a folder of its own, so that it never changes the
+// player's level, map rotation or analytics.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -77,12 +79,32 @@ private:
 };
 
 int Replay(const Options& options) {
-    const Recording recording = Recording::Read(options.replay);
-    Options run = ReplayOptions(options, recording.header);
-    std::optional<ScratchFolder> scratch;
-    if (run.dataDir.empty()) run.dataDir = scratch.emplace().Path().string();
+    RecordingReader recording(options.replay);
+    Options run = ReplayOptions(options, recording.Header());
+    const ScratchFolder scratch;
+    // --data-dir lends its settings only: a copy of its preferences is played with.
+    if (!run.dataDir.empty()) {
+        const std::filesystem::path prefs = std::filesystem::path(run.dataDir) / "prefs.json";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(prefs, ec))
+            std::filesystem::copy_file(prefs, scratch.Path() / "prefs.json", ec);
+        if (ec)
+            Engine::Log::Warning(fmt::format("replay: can't read {} ({}); playing with the defaults",
+                                             prefs.string(), ec.message()));
+    }
+    run.dataDir = scratch.Path().string();
     Prepare(run);
     return RunReplay(run, recording);
+}
+
+// Files a run writes at its end: one that can't be written (a missing folder, a full disk, a
+// FIFO) is told before the run plays, not after.
+void CheckOutputs(const Options& options) {
+    for (const auto& [flag, file] :
+         {std::pair{"--report", &options.report}, {"--screenshot", &options.screenshot}})
+        if (!file->empty())
+            if (const std::string reason = Engine::CheckCanWrite(*file); !reason.empty())
+                throw std::runtime_error(fmt::format("{}: can't write {}: {}", flag, *file, reason));
 }
 
 // Presses for a replay of the built-in player's run: its clicks are in the recorded input, and
@@ -129,8 +151,27 @@ bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
     return true;
 }
 
+namespace {
+// What needs worker processes or files beside the game's own: the desktop's only.
+const char* NativeOnlyFlag(const Options& options) {
+    if (Engine::Platform::HasProcesses()) return nullptr;
+    if (options.jobs > 1) return "--jobs";
+    if (!options.record.empty()) return "--record";
+    if (!options.replay.empty()) return "--replay";
+    if (!options.mergeReports.empty()) return "--merge-reports";
+    if (options.shardCount > 1) return "--shard";
+    return nullptr;
+}
+}  // namespace
+
 int Run(const Options& options) {
+    if (const char* flag = NativeOnlyFlag(options)) {
+        std::fprintf(stderr, "tallgrass: %s is not available on this platform (%s); it needs the desktop build\n",
+                     flag, std::string(Engine::Platform::Name()).c_str());
+        return 2;
+    }
     try {
+        CheckOutputs(options);
         if (!options.mergeReports.empty()) return MergeReports(options);
         if (!options.replay.empty()) return Replay(options);
         Options run = options;

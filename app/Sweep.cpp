@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <limits>
 #include <random>
-#include <thread>
 
 #include "app/App.h"
 #include "app/SweepReport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/MapManager.h"
 #include "game/Settings.h"
@@ -33,7 +33,9 @@ SweepKey KeyOf(const Options& options, uint64_t seed) {
 
 int JobsFor(const Options& options, MatchRange slice) {
     if (options.jobs > 0) return options.jobs;
-    return DefaultJobs(slice.Count(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    // Workers are processes: where the platform has none, every match plays in this one.
+    if (!Engine::Platform::HasProcesses()) return 1;
+    return DefaultJobs(slice.Count(), static_cast<int>(Engine::Platform::HardwareThreads()));
 }
 
 // Workers keep their own copy of the level counter, so each writes only its own wins: the parent

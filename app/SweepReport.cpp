@@ -1,13 +1,20 @@
 #include "app/SweepReport.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/MatchSupervisor.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace App {
 
@@ -68,6 +75,8 @@ private:
 
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr int64_t kTotalMax = std::numeric_limits<int64_t>::max() / 4;
+constexpr double kMinFixedDt = 0.0001;
+constexpr double kMaxFixedDt = 1.0;
 
 RoleTotals ReadRole(const Reader& r, const json& j, const std::string& path) {
     RoleTotals t;
@@ -93,10 +102,47 @@ SweepKey ReadKey(const Reader& r, const json& run) {
     const json& autoplay = r.At(run, "autoplay", "run");
     if (!autoplay.is_boolean()) r.Fail("run.autoplay", "expected true or false");
     key.autoplay = autoplay.get<bool>();
+    // The range --fixed-dt takes: a value beyond float range would be written back as null.
     const json& dt = r.At(run, "fixed_dt", "run");
-    if (!dt.is_number() || !std::isfinite(dt.get<double>())) r.Fail("run.fixed_dt", "expected a number");
+    if (!dt.is_number() || !std::isfinite(dt.get<double>()) || dt.get<double>() < kMinFixedDt ||
+        dt.get<double>() > kMaxFixedDt)
+        r.Fail("run.fixed_dt", fmt::format("expected seconds from {} to {}", kMinFixedDt, kMaxFixedDt));
     key.fixedDt = dt.get<float>();
     return key;
+}
+
+// A total and the most the reader accepts of it.
+struct TotalField {
+    int64_t RoleTotals::*member;
+    int64_t max;
+    const char* name;
+};
+constexpr TotalField kTotalFields[] = {{&RoleTotals::wins, kIntMax, "wins"},
+                                       {&RoleTotals::losses, kIntMax, "losses"},
+                                       {&RoleTotals::caught, kTotalMax, "caught_total"},
+                                       {&RoleTotals::milliseconds, kTotalMax, "milliseconds_total"}};
+
+// Adds other into into unless a total would pass what the reader accepts, so that whatever a
+// merge writes a merge reads again and no sum can overflow; the total that would pass, or null.
+const TotalField* AddWithinBounds(RoleTotals& into, const RoleTotals& other) {
+    // Both sides are 0..max, so max - into can't overflow.
+    for (const TotalField& f : kTotalFields)
+        if (other.*f.member > f.max - into.*f.member) return &f;
+    into.Add(other);
+    return nullptr;
+}
+
+// Adds one map's totals of a role into the map's and into the role's totals over all maps.
+void AddMapTotals(RoleTotals& map, RoleTotals& overall, const RoleTotals& add, const std::string& file,
+                  const std::string& path) {
+    const TotalField* field = AddWithinBounds(map, add);
+    const TotalField* summed = field ? nullptr : AddWithinBounds(overall, add);
+    if (field)
+        throw ReportError(fmt::format("{}: field '{}.{}': the merged total would pass {}", file, path,
+                                      field->name, field->max));
+    if (summed)
+        throw ReportError(fmt::format("{}: field '{}.{}': the total over all maps would pass {}", file, path,
+                                      summed->name, summed->max));
 }
 }  // namespace
 
@@ -130,28 +176,44 @@ std::map<std::string, RoleTotals> SweepReport::RoleSummary() const {
 
 SweepReport SweepReport::Merge(const std::vector<SweepReport>& parts, const std::vector<std::string>& names) {
     if (parts.empty()) throw ReportError("no reports to merge");
+    const auto nameOf = [&names](size_t i) {
+        return i < names.size() ? names[i] : fmt::format("report {}", i + 1);
+    };
     SweepReport merged;
     merged._key = parts.front()._key;
-    std::vector<MatchRange> played;
+    // Every part's ranges with the part's number, sorted once: a range overlaps an earlier one
+    // exactly when it starts before the farthest end seen so far.
+    std::vector<std::pair<MatchRange, size_t>> ranges;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const SweepReport& part = parts[i];
-        const std::string& name = i < names.size() ? names[i] : fmt::format("report {}", i + 1);
-        if (!(part._key == merged._key))
+        if (!(parts[i]._key == merged._key))
             throw ReportError(
                 fmt::format("{}: field 'run': another match list than {} (seed, matches, role, "
                             "autoplay and fixed_dt must agree)",
-                            name, names.empty() ? "the first report" : names.front()));
-        for (const MatchRange& r : part._played)
-            for (const MatchRange& seen : played)
-                if (r.First() <= seen.Last() && seen.First() <= r.Last())
-                    throw ReportError(
-                        fmt::format("{}: field 'played': matches {}-{} are in another report too", name,
-                                    std::max(r.First(), seen.First()), std::min(r.Last(), seen.Last())));
-        played.insert(played.end(), part._played.begin(), part._played.end());
-        for (const auto& [index, map] : part._maps) {
+                            nameOf(i), names.empty() ? "the first report" : names.front()));
+        for (const MatchRange& r : parts[i]._played) ranges.emplace_back(r, i);
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const auto& a, const auto& b) { return a.first.First() < b.first.First(); });
+    for (size_t i = 1, farthest = 0; i < ranges.size(); ++i) {
+        const auto& [r, part] = ranges[i];
+        const auto& [seen, seenPart] = ranges[farthest];
+        if (r.First() <= seen.Last())
+            throw ReportError(fmt::format("{}: field 'played': matches {}-{} are in another report too",
+                                          nameOf(std::max(part, seenPart)), r.First(),
+                                          std::min(r.Last(), seen.Last())));
+        if (r.Last() > seen.Last()) farthest = i;
+    }
+    std::vector<MatchRange> played;
+    played.reserve(ranges.size());
+    for (const auto& entry : ranges) played.push_back(entry.first);
+    std::map<std::string, RoleTotals> overall;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (const auto& [index, map] : parts[i]._maps) {
             MapTotals& into = merged._maps[index];
             if (into.name.empty()) into.name = map.name;
-            for (const auto& [role, totals] : map.roles) into.roles[role].Add(totals);
+            for (const auto& [role, totals] : map.roles)
+                AddMapTotals(into.roles[role], overall[role], totals, nameOf(i),
+                             fmt::format("maps[{}].{}", index, role));
         }
     }
     merged._played = Coalesce(played);
@@ -202,25 +264,34 @@ SweepReport SweepReport::FromJson(const json& j, const std::string& file) {
     report._played = Coalesce(report._played);
     const json& maps = r.At(j, "maps", "");
     if (!maps.is_array()) r.Fail("maps", "expected a list");
+    std::map<std::string, RoleTotals> overall;  // the summary, held to the same bounds
     for (size_t i = 0; i < maps.size(); ++i) {
         const std::string path = fmt::format("maps[{}]", i);
         const auto index =
             static_cast<int>(r.Integer(r.At(maps[i], "index", path), path + ".index", 0, kIntMax));
+        if (report._maps.count(index) > 0)
+            r.Fail(path + ".index", fmt::format("map {} is listed twice", index));
         MapTotals& map = report._maps[index];
         map.name = r.String(r.At(maps[i], "name", path), path + ".name");
         for (const char* role : {"seeker", "hider"})
-            if (maps[i].contains(role)) map.roles[role] = ReadRole(r, maps[i][role], path + "." + role);
+            if (maps[i].contains(role)) {
+                AddMapTotals(map.roles[role], overall[role], ReadRole(r, maps[i][role], path + "." + role),
+                             file, path + "." + role);
+            }
     }
     return report;
 }
 
 bool SweepReport::Write(const std::filesystem::path& file) const {
     const bool svg = file.extension() == ".svg";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << (svg ? Svg() : ToJson().dump(2) + "\n");
-    out.close();
-    if (!out) {
-        Engine::Log::Error(fmt::format("Can't write the report {}", file.string()));
+    const Engine::OpenedFile out = Engine::OpenRegularFile(file, O_WRONLY | O_CREAT | O_TRUNC);
+    std::string reason = out.reason;
+    if (out) {
+        if (!Engine::WriteAll(out.fd, svg ? Svg() : ToJson().dump(2) + "\n")) reason = std::strerror(errno);
+        if (::close(out.fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    }
+    if (!reason.empty()) {
+        Engine::Log::Error(fmt::format("Can't write the report {}: {}", file.string(), reason));
         return false;
     }
     return true;
@@ -228,6 +299,8 @@ bool SweepReport::Write(const std::filesystem::path& file) const {
 
 SweepReport SweepReport::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
+    if (const std::string kind = Engine::NotRegularFile(file); !kind.empty())
+        throw ReportError(fmt::format("{}: can't read: {}", name, kind));
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ReportError(fmt::format("{}: can't read: {}", name, ec.message()));

@@ -1,13 +1,12 @@
 #include <fmt/format.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <memory>
 #include <optional>
 
 #include "app/App.h"
 #include "app/Replay.h"
-#include "app/demos/RenderDemo.h"
+#include "app/ShownScreen.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,7 +14,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FramePacer.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
@@ -34,10 +33,12 @@ constexpr double MaxFrameSeconds = 0.1;
 // The cap without vsync, and the least one with it.
 constexpr double CapFramesPerSecond = 60;
 constexpr double VsyncCapMargin = 1.05;
-// While the game's time stands still (the pause window), frames are drawn for this long after
-// the last event, so the window's own animation plays out; then the run waits for events.
+// While nothing in the game moves (the pause window, an end window), frames are drawn for this
+// long after the last event, so the window's own animation plays out; then the run idles until
+// an event, drawing one frame at most this often.
 constexpr double StillFrameSeconds = 0.5;
 constexpr int StillWaitMilliseconds = 1000;
+constexpr int BackgroundWaitMilliseconds = 100;
 
 Engine::WindowSettings Settings(const Options& options) {
     Engine::WindowSettings s;
@@ -50,7 +51,7 @@ Engine::WindowSettings Settings(const Options& options) {
 
 // Vsync where the driver takes it; the cap stays on, a little above the display's rate so that
 // it never costs a working vsync a frame, in case the driver accepts vsync without waiting.
-double FrameCap(const Engine::Window& window) {
+double FrameCapOf(const Engine::Window& window) {
     const double rate = window.VsyncOn()
                             ? std::max<double>(window.RefreshRate(), CapFramesPerSecond) * VsyncCapMargin
                             : CapFramesPerSecond;
@@ -80,109 +81,188 @@ void TakePhoto(Engine::Runtime& runtime) {
     }
     Engine::ScreenCapture::CaptureScreenshot(ScreenshotHandler::PathFor("tallgrass", ""));
 }
+
+// The game in a window: each frame reads the window's events, steps the runtime, draws and
+// swaps. The platform calls the frames; a frame with nothing to show says so instead of
+// waiting, so the same run serves a paced desktop loop and a browser's animation frames.
+class WindowedSession final : public Engine::FrameSession {
+public:
+    WindowedSession(const Options& options, std::unique_ptr<Engine::Window> window)
+        : _options(options), _rules(IdleRulesFor(options)), _window(std::move(window)) {
+        Engine::Application::SetHeadless(false);
+        Engine::Audio::OpenDevice();
+        _device = std::make_shared<Engine::GlDevice>();
+        Engine::GraphicsDevice::SetCurrent(_device);
+        _input = std::make_shared<Engine::SdlInput>();
+        Engine::RuntimeSettings settings;
+        settings.debugDraw = options.debugDraw;
+        settings.wallClock = true;
+        _runtime = std::make_unique<Engine::Runtime>(settings);
+        _runtime->SetInputSource(_input);
+        _imgui = std::make_unique<Engine::ImGuiPass>(*_window);
+        auto pipeline = std::make_shared<Engine::RenderPipeline>(_device);
+        pipeline->SetGuiPresenter([this](Engine::GraphicsDevice&) { _imgui->Present(*_device); });
+        _runtime->SetRenderPipeline(pipeline);
+        if (::Settings::Fullscreen() != _window->IsFullscreen()) _window->ToggleFullscreen();
+        _fullscreenSetting = ::Settings::Fullscreen();
+        Geometry();
+        if (!options.record.empty()) _recorder.emplace(options.record, options);
+        _frameCap = FrameCapOf(*_window);
+        LoadStartScene(*_runtime, options);
+        Engine::Platform::Signal("ready");
+    }
+
+    Step Frame(double now) override {
+        if (_last < 0) _last = _lastEvent = now;
+        if (_restartClock) _last = now;
+        _restartClock = false;
+        bool events = false;
+        _window->PumpEvents([&](const SDL_Event& e) {
+            _imgui->ProcessEvent(e);
+            _input->Push(e);
+            events = true;
+        });
+        if (_window->CloseRequested()) return Step::Done;
+        const bool away = _window->Paused(), wasAway = _window->TakeBackgroundVisit();
+        if (_rules.pauseInBackground && (away || wasAway)) {
+            // Time stands still while minimised or in the background, and the pause window
+            // waits for the player when the game comes back.
+            PauseMenu::PauseActiveScene();
+            if (_recorder) _recorder->WindowPaused();
+            if (away && _rules.mayIdle) {
+                _restartClock = true;
+                _idleWait = BackgroundWaitMilliseconds;
+                return Step::Idle;
+            }
+        }
+        if (events) _lastEvent = now;
+        if (_rules.mayIdle && !_waited && IsStill() && now - _lastEvent > StillFrameSeconds) {
+            // Nothing moves until the player does something: one frame per event or timeout.
+            _idleWait = StillWaitMilliseconds;
+            return Step::Idle;
+        }
+        _waited = false;
+        const double dt = std::min(now - _last, MaxFrameSeconds);
+        _last = now;
+        SyncFullscreen();
+        const Engine::Vector2Int drawable = Geometry();
+        _runtime->Tick(static_cast<float>(dt));
+        if (_recorder) _recorder->Frame(*_runtime, static_cast<float>(dt));
+        ++_frames;
+        _drawn = true;
+        if (_runtime->Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down) TakePhoto(*_runtime);
+        SignalScreen();
+        if (_runtime->QuitRequested() || (_options.frames > 0 && _frames >= _options.frames))
+            return Step::Done;
+        _device->Present(drawable);
+        _window->Swap();
+        if (_frames == 1) Engine::Platform::Signal("first-frame");
+        CountFrame(now);
+        return Step::Drawn;
+    }
+
+    double FrameCap() const override { return _frameCap; }
+    int IdleWaitMilliseconds() const override { return _idleWait; }
+    void WaitForInput(int milliseconds) override {
+        _window->WaitForEvents(milliseconds);
+        // A wait that timed out still draws a frame, so the still screen stays current.
+        _waited = true;
+    }
+
+    int Finish() override {
+        int status = 0;
+        // The screen still holds the last frame drawn.
+        if (!_options.screenshot.empty() && _drawn && !Engine::ScreenCapture::CaptureNow(_options.screenshot))
+            status = 1;
+        if (_recorder && !_recorder->Close()) status = 1;
+        _runtime->Quit();
+        std::printf("%s\n",
+                    fmt::format("windowed: ran {} frames on {}", _frames, _device->Description()).c_str());
+        _recorder.reset();
+        _imgui.reset();
+        _runtime.reset();
+        Engine::Audio::CloseDevice();
+        Engine::GraphicsDevice::SetCurrent(nullptr);
+        _device.reset();
+        _window.reset();
+        return status;
+    }
+
+private:
+    Engine::Vector2Int Geometry() {
+        const Engine::Vector2Int drawable = _window->DrawableSize();
+        Engine::Screen::SetSize(drawable.x, drawable.y);
+        // The screen is drawn straight into the window, unless the last frame is to be read
+        // after the window swapped it away (a close ends the loop after a swap).
+        if (_options.screenshot.empty()) _device->DrawScreenIntoWindow(drawable);
+        _input->SetGeometry(_window->Size(), drawable);
+        return drawable;
+    }
+
+    // The window follows the setting when the game changed it (the pause window's button); the
+    // setting follows the window when the player switched it there (F11).
+    void SyncFullscreen() {
+        const bool wanted = ::Settings::Fullscreen();
+        if (wanted != _fullscreenSetting && wanted != _window->IsFullscreen())
+            _window->ToggleFullscreen();
+        else if (_window->IsFullscreen() != wanted)
+            ::Settings::SetFullscreen(_window->IsFullscreen());
+        _fullscreenSetting = ::Settings::Fullscreen();
+    }
+
+    // The game's time stands still (the pause window), or a match is over and its end window
+    // waits for a press.
+    bool IsStill() const { return Engine::Time::TimeScale() == 0 || _screen == "won" || _screen == "lost"; }
+
+    // The page hears of each new window the player sees (tests, and the page's own cues).
+    void SignalScreen() {
+        const std::string screen = ShownScreen(_runtime->ActiveScene());
+        if (screen == _screen) return;
+        _screen = screen;
+        if (!screen.empty()) Engine::Platform::Signal("screen", screen);
+    }
+
+    // The page shows and measures the frame rate: frames shown in each second.
+    void CountFrame(double now) {
+        ++_framesThisSecond;
+        if (_secondStart < 0) _secondStart = now;
+        if (now - _secondStart < 1) return;
+        Engine::Platform::Signal("fps", fmt::format("{:.1f}", _framesThisSecond / (now - _secondStart)));
+        _secondStart = now;
+        _framesThisSecond = 0;
+    }
+
+    Options _options;
+    IdleRules _rules;
+    std::unique_ptr<Engine::Window> _window;
+    std::shared_ptr<Engine::GlDevice> _device;
+    std::shared_ptr<Engine::SdlInput> _input;
+    std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<Engine::ImGuiPass> _imgui;
+    std::optional<RunRecorder> _recorder;
+    double _frameCap = CapFramesPerSecond;
+    double _last = -1, _lastEvent = -1;
+    int _idleWait = 0;
+    bool _waited = false;
+    bool _restartClock = false;  // the frame after a wait in the background starts the clock anew
+    int _frames = 0;
+    bool _drawn = false;
+    std::string _screen;
+    bool _fullscreenSetting = false;  // the setting as the window last followed it
+    double _secondStart = -1;
+    int _framesThisSecond = 0;
+};
 }  // namespace
 
 int RunWindowed(const Options& options) {
     std::string error;
     auto window = Engine::Window::Open(Settings(options), error);
     if (!window) {
-        std::fprintf(stderr,
-                     "tallgrass: %s\ntallgrass: no OpenGL 3.3 context is available; run with --headless\n",
-                     error.c_str());
+        std::fprintf(stderr, "tallgrass: %s\ntallgrass: no %s context is available; run with --headless\n",
+                     error.c_str(), std::string(Engine::Platform::Gl().name).c_str());
         return 1;
     }
-    Engine::Application::SetHeadless(false);
-    Engine::Audio::OpenDevice();
-    auto device = std::make_shared<Engine::GlDevice>();
-    Engine::GraphicsDevice::SetCurrent(device);
-    auto input = std::make_shared<Engine::SdlInput>();
-    Engine::RuntimeSettings settings;
-    settings.debugDraw = options.debugDraw;
-    settings.wallClock = true;
-    int status = 0;
-    {
-        Engine::Runtime runtime(settings);
-        runtime.SetInputSource(input);
-        Engine::ImGuiPass imgui(*window);
-        auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
-        pipeline->SetGuiPresenter([&](Engine::GraphicsDevice&) { imgui.Present(*device); });
-        runtime.SetRenderPipeline(pipeline);
-        auto geometry = [&] {
-            const Engine::Vector2Int drawable = window->DrawableSize();
-            Engine::Screen::SetSize(drawable.x, drawable.y);
-            // The screen is drawn straight into the window, unless the last frame is to be read
-            // after the window swapped it away (a close ends the loop after a swap).
-            if (options.screenshot.empty()) device->DrawScreenIntoWindow(drawable);
-            input->SetGeometry(window->Size(), drawable);
-            return drawable;
-        };
-        if (Settings::Fullscreen() != window->IsFullscreen()) window->ToggleFullscreen();
-        geometry();
-        std::optional<RunRecorder> recorder;
-        if (!options.record.empty()) recorder.emplace(options.record, options);
-        LoadStartScene(runtime, options);
-        using Clock = std::chrono::steady_clock;
-        const IdleRules rules = IdleRulesFor(options);
-        Engine::FramePacer pacer(FrameCap(*window));
-        auto last = Clock::now();
-        auto lastEvent = last;
-        int frames = 0;
-        bool drawn = false;
-        while (true) {
-            bool events = false;
-            window->PumpEvents([&](const SDL_Event& e) {
-                imgui.ProcessEvent(e);
-                input->Push(e);
-                events = true;
-            });
-            if (window->CloseRequested()) break;
-            if (rules.pauseInBackground && window->Paused()) {
-                // Time stands still while minimised or in the background, and the pause window
-                // waits for the player when the game comes back.
-                PauseMenu::PauseActiveScene();
-                if (recorder) recorder->WindowPaused();
-                if (rules.mayIdle) {
-                    window->WaitForEvents(100);
-                    last = Clock::now();
-                    pacer.Restart();
-                    continue;
-                }
-            }
-            if (events) lastEvent = Clock::now();
-            if (rules.mayIdle && Engine::Time::TimeScale() == 0 &&
-                std::chrono::duration<double>(Clock::now() - lastEvent).count() > StillFrameSeconds) {
-                // Nothing moves until the player does something: one frame per event or timeout.
-                window->WaitForEvents(StillWaitMilliseconds);
-                pacer.Restart();
-            }
-            const auto now = Clock::now();
-            const double dt = std::min(std::chrono::duration<double>(now - last).count(), MaxFrameSeconds);
-            last = now;
-            if (window->IsFullscreen() != Settings::Fullscreen())
-                Settings::SetFullscreen(window->IsFullscreen());
-            const Engine::Vector2Int drawable = geometry();
-            runtime.Tick(static_cast<float>(dt));
-            if (recorder) recorder->Frame(runtime, static_cast<float>(dt));
-            ++frames;
-            drawn = true;
-            if (runtime.Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down) TakePhoto(runtime);
-            if (runtime.QuitRequested() || (options.frames > 0 && frames >= options.frames)) break;
-            device->Present(drawable);
-            window->Swap();
-            pacer.EndFrame();
-        }
-        // The screen still holds the last frame drawn.
-        if (!options.screenshot.empty() && drawn && !Engine::ScreenCapture::CaptureNow(options.screenshot))
-            status = 1;
-        if (recorder && !recorder->Close()) status = 1;
-        runtime.Quit();
-        std::printf("%s\n",
-                    fmt::format("windowed: ran {} frames on {}", frames, device->Description()).c_str());
-    }
-    Engine::Audio::CloseDevice();
-    Engine::GraphicsDevice::SetCurrent(nullptr);
-    device.reset();
-    return status;
+    return Engine::Platform::Run(std::make_unique<WindowedSession>(options, std::move(window)));
 }
 
 }  // namespace App

@@ -1,8 +1,11 @@
 #include "app/App.h"
+#include "engine/platform/Platform.h"
 
 int main(int argc, char** argv) {
-    int exitCode = 0;
-    auto options = App::ParseCommandLine(argc, argv, exitCode);
-    if (!options) return exitCode;
-    return App::Run(*options);
+    return Engine::Platform::Start(argc, argv, [](int count, char** args) {
+        int exitCode = 0;
+        auto options = App::ParseCommandLine(count, args, exitCode);
+        if (!options) return exitCode;
+        return App::Run(*options);
+    });
 }

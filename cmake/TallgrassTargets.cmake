@@ -1,6 +1,12 @@
 # Warnings as errors for our own targets only; third-party headers come in as SYSTEM.
 function(tallgrass_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(EMSCRIPTEN)
+    # The browser build's snippets of the page's script name their arguments $0, $1; its
+    # coroutines are libc++ 13's experimental ones under the standard's names.
+    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension
+      -Wno-deprecated-experimental-coroutine)
+  endif()
   if(TALLGRASS_FUZZ)
     # The fuzz build is clang's, whose extra warnings the gcc build does not hold the code to.
     target_compile_options(${target} PRIVATE -Wno-error)

@@ -64,6 +64,10 @@ void PauseMenu::ToggleSound() {
     ShowSound();
 }
 
+void PauseMenu::ToggleFullscreen() {
+    Settings::SetFullscreen(!Settings::Fullscreen());
+}
+
 void PauseMenu::Quit() {
     Resume();
     Engine::Application::Quit();

@@ -1,7 +1,8 @@
 #pragma once
 // The pause window: Esc, the back key and the window losing focus open it; while it is open the
 // game's time stands still (time scale 0), so Resume goes on from exactly where the match was.
-// Its buttons resume, restart the match (on the same map), switch the sound on or off, and quit.
+// Its buttons resume, restart the match (on the same map), switch the sound on or off, switch
+// fullscreen on or off (a phone's browser has no F11), and quit.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -25,6 +26,8 @@ public:
     void Resume();
     void RestartMatch();
     void ToggleSound();
+    // Asks for the other fullscreen setting; the window follows it.
+    void ToggleFullscreen();
     void Quit();
 
     void VisitFields(Engine::FieldVisitor& v) override;

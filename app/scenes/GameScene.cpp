@@ -31,13 +31,8 @@
 #include "game/Settings.h"
 #include "game/sound/SoundEffects.h"
 #include "toolkit/controls/TouchManager.h"
-#include "toolkit/miscellaneous/Follow.h"
 
 namespace App {
-
-namespace {
-const Engine::Vector3 kCameraOffset{0, 15, -9};
-}  // namespace
 
 using Engine::Object;
 using Engine::Fields::Apply;
@@ -54,12 +49,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     const Maps::MapData& map = maps[static_cast<size_t>(shown)];
     SceneParts::Cast cast;
 
-    auto& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition(OnField(map.seekerSpawn) + kCameraOffset);
-    cameraObject.GetTransform().LookAt(OnField(map.seekerSpawn));
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(50);
+    auto& camera = SceneParts::AddGameCamera(scene, OnField(map.seekerSpawn));
     camera.SetBackgroundColor(map.colors.sky);
     camera.SetCullingMask(~(1 << kMaskLayer));
     cast.camera = &camera;
@@ -82,12 +72,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     SceneParts::BuildHud(scene, cast);
     SceneParts::BuildActors(scene, map, cast);
 
-    auto& follow = cameraObject.AddComponent<Orlemby::Miscellaneous::Follow>();
-    Apply(follow, {{"_target", static_cast<Object*>(&cast.seeker->GetTransform())},
-                   {"_followX", true},
-                   {"_xOptions.SmoothTime", 0.2f},
-                   {"_followZ", true},
-                   {"_zOptions.SmoothTime", 0.2f}});
+    SceneParts::FollowWithCamera(camera, cast.seeker->GetTransform());
 
     std::vector<Hider*> bots;
     for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));

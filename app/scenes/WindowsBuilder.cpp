@@ -102,18 +102,19 @@ void BuildPauseWindow(Engine::Scene& scene, GameManager* manager) {
     SceneObject* o = nullptr;
     auto& window = AddWindow(scene, "Pause Window", 30, true, &o);
     AddShade(scene, *o, {0, 0, 0, 0.5f});
-    AddPanel(scene, *o, {900, 1000}, {0.1f, 0.12f, 0.1f, 0.92f});
-    AddText(scene, *o, "Title", "Paused", {0.5f, 0.5f}, {0, 380}, {900, 140}, 100);
+    AddPanel(scene, *o, {900, 1080}, {0.1f, 0.12f, 0.1f, 0.92f});
+    AddText(scene, *o, "Title", "Paused", {0.5f, 0.5f}, {0, 440}, {900, 140}, 100);
     auto& menu = o->AddComponent<PauseMenu>();
     const struct {
         const char* name;
         const char* label;
         float y;
         void (PauseMenu::*action)();
-    } buttons[] = {{"Resume", "Resume", 200, &PauseMenu::Resume},
-                   {"Restart Match", "Restart match", 20, &PauseMenu::RestartMatch},
-                   {"Sound", PauseMenu::kSoundOnLabel, -160, &PauseMenu::ToggleSound},
-                   {"Quit", "Quit", -340, &PauseMenu::Quit}};
+    } buttons[] = {{"Resume", "Resume", 270, &PauseMenu::Resume},
+                   {"Restart Match", "Restart match", 110, &PauseMenu::RestartMatch},
+                   {"Sound", PauseMenu::kSoundOnLabel, -50, &PauseMenu::ToggleSound},
+                   {"Fullscreen", "Fullscreen", -210, &PauseMenu::ToggleFullscreen},
+                   {"Quit", "Quit", -370, &PauseMenu::Quit}};
     Engine::Text* soundLabel = nullptr;
     for (const auto& b : buttons) {
         auto& button =

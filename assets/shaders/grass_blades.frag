@@ -1,4 +1,3 @@
-#version 330 core
 in vec4 v_Color;
 out vec4 o_Color;
 void main() { o_Color = v_Color; }

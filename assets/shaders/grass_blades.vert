@@ -1,4 +1,3 @@
-#version 330 core
 // Grass blades, darker at the base and lighter at the tip; where the hole mask holds no
 // grass the blade lies flat, just under the ground.
 layout(location = 0) in vec3 a_Position;

@@ -1,4 +1,3 @@
-#version 330 core
 in vec3 v_World;
 uniform sampler2D _MaskTex;
 uniform float _MaskWidth;

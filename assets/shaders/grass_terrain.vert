@@ -1,4 +1,3 @@
-#version 330 core
 // The field's ground: grass colour where the hole mask holds grass, hole colour elsewhere.
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_Model;

@@ -1,4 +1,3 @@
-#version 330 core
 // Diffuse lighting from one directional light, per vertex, plus ambient.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;

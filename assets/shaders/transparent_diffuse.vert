@@ -1,4 +1,3 @@
-#version 330 core
 // Lit like lit_diffuse; the alpha is the colour's alpha times "_Alpha".
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;

@@ -1,4 +1,3 @@
-#version 330 core
 in vec2 v_UV;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;

@@ -1,4 +1,3 @@
-#version 330 core
 // Screen-space rectangles (UI images, glyphs), positions in pixels from the bottom left.
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_UV;

@@ -1,4 +1,3 @@
-#version 330 core
 // Flat colour (times the vertex colour); no lighting.
 layout(location = 0) in vec3 a_Position;
 layout(location = 3) in vec4 a_Color;

@@ -1,4 +1,3 @@
-#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;

@@ -127,12 +127,14 @@ SceneObject& Scene::Instantiate(SceneObject& original, Transform* parent) {
             copies.push_back(&copy);
             for (const auto& c : source->Components()) {
                 if (!c->IsAlive()) continue;
-                auto maker = detail::FindComponentMaker(typeid(*c));
+                const Component& original = *c;
+                const std::type_info& type = typeid(original);
+                auto maker = detail::FindComponentMaker(type);
                 if (!maker)
                     throw std::logic_error(
                         fmt::format("Can't clone component {} of '{}': it has no default constructor",
-                                    TypeNameOf(typeid(*c)), source->Name()));
-                Component& made = copy.Attach(maker(), typeid(*c));
+                                    TypeNameOf(type), source->Name()));
+                Component& made = copy.Attach(maker(), type);
                 made._enabled = c->_enabled;
                 map[c.get()] = &made;
                 componentPairs.emplace_back(c.get(), &made);

@@ -176,7 +176,7 @@ void CircleCollider2D::VisitFields(FieldVisitor& v) {
 
 // --- PhysicsWorld2D ---
 
-PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : _scene(scene) {
+PhysicsWorld2D::PhysicsWorld2D(Scene&) {
     _world = std::make_unique<b2World>(ToB2(_gravity));
 }
 

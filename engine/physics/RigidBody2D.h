@@ -140,7 +140,6 @@ private:
     void BuildCollider(Collider2D& collider);
     void DropFixture(Collider2D& collider);
 
-    Scene& _scene;
     std::unique_ptr<b2World> _world;
     Vector2 _gravity{0, -9.81f};
     std::vector<RigidBody2D*> _bodies;

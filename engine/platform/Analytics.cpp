@@ -1,16 +1,19 @@
 #include "engine/platform/Analytics.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Engine {
 
@@ -85,26 +88,26 @@ void FileAnalyticsSink::Append(const std::string& line) {
     const std::filesystem::path file = File();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    // A crash mid-append leaves a torn last line: start on a fresh line so this one stays whole.
-    bool needsNewline = false;
-    if (std::ifstream in(file, std::ios::binary | std::ios::ate); in && in.tellg() > 0) {
-        in.seekg(-1, std::ios::end);
-        needsNewline = in.get() != '\n';
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
+    // Never blocks: a FIFO or a device in the file's place is refused as a save failure.
+    const OpenedFile out = OpenRegularFile(file, O_RDWR | O_APPEND | O_CREAT);
     if (!out) {
-        const std::string reason = std::strerror(errno);
+        if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
+        Application::ReportSaveFailure(file, out.reason);
+        return;
+    }
+    // A crash mid-append leaves a torn last line: start on a fresh line so this one stays whole.
+    char last = '\n';
+    if (const off_t size = ::lseek(out.fd, 0, SEEK_END); size > 0 && ::pread(out.fd, &last, 1, size - 1) != 1)
+        last = '\n';
+    const bool written = WriteAll(out.fd, (last != '\n' ? "\n" : "") + line + "\n");
+    const std::string reason = written ? std::string() : std::strerror(errno);
+    ::close(out.fd);
+    if (!written) {
         if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
         Application::ReportSaveFailure(file, reason);
         return;
     }
-    if (needsNewline) out << '\n';
-    out << line << '\n';
-    out.flush();
-    if (!out) {
-        if (!Application::SaveFailed()) Log::Error(fmt::format("Can't append to {}", file.string()));
-        Application::ReportSaveFailure(file, "the write failed");
-    }
+    Platform::DataChanged(file);
 }
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -180,6 +181,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     // The rename itself lives in the folder: flush it too, or a power cut may undo it.
     SyncFolder(path.parent_path());
+    Platform::DataChanged(path);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/Platform.h"
+
 // Both are relative paths set by the build: from the installed executable's folder to the
 // installed share folder, and from the build tree's root to the source tree's assets/.
 #ifndef TALLGRASS_INSTALLED_ASSETS
@@ -29,11 +31,6 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::filesystem::path RunningExecutable() {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self;
-}
 }  // namespace
 
 std::filesystem::path AssetFolder::Find(const char* environment, const std::filesystem::path& executable) {
@@ -51,7 +48,7 @@ std::filesystem::path AssetFolder::Find(const char* environment, const std::file
 }
 
 std::filesystem::path AssetFolder::Root() {
-    return Find(std::getenv("TALLGRASS_ASSETS"), RunningExecutable());
+    return Find(std::getenv("TALLGRASS_ASSETS"), Platform::ExecutablePath());
 }
 
 std::filesystem::path AssetFolder::FontFile() {

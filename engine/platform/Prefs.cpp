@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JsonReader.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Engine {
 
@@ -47,7 +49,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
         std::filesystem::path aside =
             path.string() + (attempt == 0 ? fmt::format(".corrupt-{}", stamp)
                                           : fmt::format(".corrupt-{}-{}", stamp, attempt));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (Platform::RenameNoReplace(path, aside)) return aside;
         if (errno == EEXIST) continue;
         if (errno == EINVAL || errno == ENOSYS) {
             // A file system without no-replace renames: check first, then rename.
@@ -74,13 +76,15 @@ void KeepAside(Store& s, std::string_view why) {
 
 // Reads the whole file; an error message when it exists and can't be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error, bool& tooLarge) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Never blocks: a FIFO or a device in its place is refused as unreadable.
+    const OpenedFile file = OpenRegularFile(path, O_RDONLY);
+    if (!file) {
         // Missing, also when the folder itself is missing or a file: nothing to read.
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        error = std::strerror(errno);
+        if (file.error == ENOENT || file.error == ENOTDIR) return std::nullopt;
+        error = file.reason;
         return std::nullopt;
     }
+    const int fd = file.fd;
     std::string text;
     char buffer[16384];
     while (true) {

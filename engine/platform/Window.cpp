@@ -1,8 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
 #include <fmt/format.h>
+#include "GlApi.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 
@@ -22,9 +24,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     ++g_videoUsers;
     std::unique_ptr<Window> w(new Window());
+    const GlDialect dialect = Platform::Gl();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, dialect.es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        dialect.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -39,13 +43,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = fmt::format("No OpenGL 3.3 core context: {}", SDL_GetError());
+        error = fmt::format("No {} context: {}", dialect.name, SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (epoxy_gl_version() < 33) {
-        error = fmt::format("OpenGL 3.3 is needed; the driver offers {}.{}", epoxy_gl_version() / 10,
-                            epoxy_gl_version() % 10);
+    if (const int version = GlApi::ContextVersion(); version < GlApi::NeededVersion()) {
+        error =
+            fmt::format("{} is needed; the driver offers {}.{}", dialect.name, version / 10, version % 10);
         return nullptr;
     }
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -125,6 +129,7 @@ bool Window::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             _minimized = true;
+            _backgroundVisit = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -136,6 +141,7 @@ bool Window::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;
+            _backgroundVisit = _backgroundVisit || _hadFocus;
             break;
         default:
             break;

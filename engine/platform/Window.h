@@ -56,6 +56,14 @@ public:
     // would otherwise never run at all.
     bool Paused() const { return _minimized || (_hadFocus && !_focused); }
     bool CloseRequested() const { return _closeRequested; }
+    // Whether the window went to the background (as Paused() counts it) since the last call,
+    // even if it is back already: a browser tab that was hidden gets no frames meanwhile, and
+    // its hide and show arrive together.
+    bool TakeBackgroundVisit() {
+        const bool visited = _backgroundVisit;
+        _backgroundVisit = false;
+        return visited;
+    }
 
     // Whether the driver accepted a swap interval of 1 (it may still not wait, as under Xvfb).
     bool VsyncOn() const { return _vsync; }
@@ -77,6 +85,7 @@ private:
     bool _focused = false;
     bool _hadFocus = false;
     bool _closeRequested = false;
+    bool _backgroundVisit = false;
     bool _vsync = false;
     std::string _glVersion;
 };

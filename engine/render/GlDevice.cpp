@@ -1,6 +1,5 @@
 #include "engine/render/GlDevice.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include "GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetFolder.h"
@@ -32,10 +32,12 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-unsigned Compile(GLenum stage, const std::string& source, const std::filesystem::path& file) {
+unsigned Compile(GLenum stage, std::string_view prelude, const std::string& source,
+                 const std::filesystem::path& file) {
     const unsigned shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    const char* texts[] = {prelude.data(), source.c_str()};
+    const GLint lengths[] = {static_cast<GLint>(prelude.size()), static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -75,7 +77,8 @@ std::filesystem::path GlDevice::DefaultShaderFolder() {
     return AssetFolder::Root() / "shaders";
 }
 
-GlDevice::GlDevice(std::filesystem::path shaderFolder) : _folder(std::move(shaderFolder)) {
+GlDevice::GlDevice(std::filesystem::path shaderFolder, GlDialect dialect)
+    : _folder(std::move(shaderFolder)), _dialect(dialect) {
     for (const char* name : MaterialPrograms) LoadProgram(name);
     for (const char* name : InternalPrograms) LoadProgram(name);
     glGenTextures(1, &_white);
@@ -109,6 +112,7 @@ GlDevice::~GlDevice() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
+        if (m.edges) glDeleteBuffers(1, &m.edges);
     }
     for (auto& [name, p] : _programs) glDeleteProgram(p->id);
     if (_screenFbo) glDeleteFramebuffers(1, &_screenFbo);
@@ -130,10 +134,10 @@ GlDevice::Program& GlDevice::LoadProgram(const std::string& file) {
     if (it != _programs.end()) return *it->second;
     const auto vertPath = _folder / (file + ".vert"), fragPath = _folder / (file + ".frag");
     const std::string vertSource = ReadFile(vertPath), fragSource = ReadFile(fragPath);
-    const unsigned vert = Compile(GL_VERTEX_SHADER, vertSource, vertPath);
+    const unsigned vert = Compile(GL_VERTEX_SHADER, _dialect.shaderPrelude, vertSource, vertPath);
     unsigned frag = 0;
     try {
-        frag = Compile(GL_FRAGMENT_SHADER, fragSource, fragPath);
+        frag = Compile(GL_FRAGMENT_SHADER, _dialect.shaderPrelude, fragSource, fragPath);
     } catch (...) {
         glDeleteShader(vert);
         throw;
@@ -266,6 +270,7 @@ void GlDevice::Released(uint64_t id) {
         glDeleteVertexArrays(1, &m->second.vao);
         glDeleteBuffers(1, &m->second.vbo);
         glDeleteBuffers(1, &m->second.ebo);
+        if (m->second.edges) glDeleteBuffers(1, &m->second.edges);
         _meshes.erase(m);
     }
 }
@@ -321,6 +326,25 @@ GlDevice::GpuMesh& GlDevice::Prepare(const Mesh& mesh) {
     return m;
 }
 
+unsigned GlDevice::EdgesOf(const Mesh& mesh, GpuMesh& m) {
+    if (!m.edges || m.edgesVersion != m.version) {
+        if (!m.edges) glGenBuffers(1, &m.edges);
+        const std::vector<uint32_t> triangles = mesh.AllTriangles();
+        std::vector<uint32_t> lines;
+        lines.reserve(triangles.size() * 2);
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+            lines.insert(lines.end(), {a, b, b, c, c, a});
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.edges);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(uint32_t)),
+                     lines.data(), GL_STATIC_DRAW);
+        m.edgeCount = static_cast<int>(lines.size());
+        m.edgesVersion = m.version;
+    }
+    return m.edges;
+}
+
 unsigned GlDevice::FramebufferOf(RenderTexture* target) {
     if (!target) return _inWindow ? 0 : _screenFbo;
     return Prepare(*target).fbo;
@@ -357,7 +381,7 @@ void GlDevice::Clear(bool color, bool depth, Color c) {
     }
     if (depth) {
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
+        GlApi::ClearDepthOne();
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
@@ -433,7 +457,13 @@ void GlDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Material
     else
         glDisable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (_edgesOnly) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, EdgesOf(mesh, gpu));
+        glDrawElements(GL_LINES, gpu.edgeCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    } else {
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -475,9 +505,18 @@ void GlDevice::DrawLines(std::span<const Vector3> points, Color color, bool dept
 void GlDevice::DrawMeshColored(const Mesh& mesh, const Matrix4x4& model, Color color, bool wire) {
     Material flat("Unlit/Color");
     flat.SetMainColor(color);
-    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    DrawMesh(mesh, model, flat, nullptr);
-    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (!wire) {
+        DrawMesh(mesh, model, flat, nullptr);
+    } else if (_dialect.polygonMode) {
+        GlApi::PolygonMode(true);
+        DrawMesh(mesh, model, flat, nullptr);
+        GlApi::PolygonMode(false);
+    } else {
+        // No polygon modes (ES): the triangles' edges are drawn as lines instead.
+        _edgesOnly = true;
+        DrawMesh(mesh, model, flat, nullptr);
+        _edgesOnly = false;
+    }
 }
 
 void GlDevice::DrawRect(Rect r, Color color, const Texture* texture, Rect uv) {
@@ -570,11 +609,11 @@ public:
         error = state == GL_WAIT_FAILED;
         if (!error) {
             glBindBuffer(GL_PIXEL_PACK_BUFFER, _pbo);
-            const auto* data = static_cast<const uint8_t*>(glMapBufferRange(
-                GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(_size.x) * _size.y * 4, GL_MAP_READ_BIT));
+            const auto* data = static_cast<const uint8_t*>(
+                GlApi::MapPackBuffer(static_cast<GLsizeiptr>(_size.x) * _size.y * 4));
             if (data) {
                 FlipInto(data, _size.x, _size.y, rgba);
-                glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+                GlApi::UnmapPackBuffer();
             } else {
                 error = true;
             }
@@ -588,10 +627,29 @@ private:
     GLsync _fence;
     Vector2Int _size;
 };
+
+// Where buffers can't be mapped (WebGL), the pixels are read when the job starts.
+class ImmediateReadback final : public IReadbackJob {
+public:
+    explicit ImmediateReadback(std::vector<uint8_t> rgba) : _rgba(std::move(rgba)) {}
+    bool Poll(std::vector<uint8_t>& rgba, bool& error) override {
+        error = false;
+        rgba = std::move(_rgba);
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> _rgba;
+};
 }  // namespace
 
 std::unique_ptr<IReadbackJob> GlDevice::StartReadback(RenderTexture& source) {
     const Vector2Int size = source.Size();
+    if (!_dialect.mapBuffer) {
+        std::vector<uint8_t> rgba;
+        ReadPixels(&source, {0, 0, size.x, size.y}, rgba);
+        return std::make_unique<ImmediateReadback>(std::move(rgba));
+    }
     unsigned pbo = 0;
     glGenBuffers(1, &pbo);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Shader.h"
 
@@ -21,12 +22,16 @@ class GlDevice final : public GraphicsDevice {
 public:
     // Throws std::runtime_error naming the file when a shader is missing or fails to compile
     // (the compiler's message is logged with the file's name).
-    explicit GlDevice(std::filesystem::path shaderFolder = DefaultShaderFolder());
+    // The dialect is the context's (Platform::Gl()); a test may compile the shaders for the other
+    // one where the driver takes both.
+    explicit GlDevice(std::filesystem::path shaderFolder = DefaultShaderFolder(),
+                      GlDialect dialect = Platform::Gl());
     ~GlDevice() override;
 
     // shaders/ in the asset folder (AssetFolder::Root).
     static std::filesystem::path DefaultShaderFolder();
 
+    const GlDialect& Dialect() const { return _dialect; }
     GraphicsBackend Backend() const override { return GraphicsBackend::OpenGL; }
     std::string Description() const override;
 
@@ -71,16 +76,22 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         uint64_t version = 0;
         int indexCount = 0;
+        unsigned edges = 0;  // the triangles' edges as lines, made on first use without polygon modes
+        uint64_t edgesVersion = 0;
+        int edgeCount = 0;
     };
     Program& LoadProgram(const std::string& file);
     GpuTexture& Prepare(const Texture& texture);
     GpuMesh& Prepare(const Mesh& mesh);
+    unsigned EdgesOf(const Mesh& mesh, GpuMesh& gpu);
     void BindTarget(RenderTexture* target);
     unsigned FramebufferOf(RenderTexture* target);
     void ApplyViewport();
     void BindTexture(int unit, const Texture* texture, bool& isAlpha);
 
     std::filesystem::path _folder;
+    GlDialect _dialect;
+    bool _edgesOnly = false;  // DrawMesh draws the triangles' edges (a wireframe without polygon modes)
     std::map<std::string, std::unique_ptr<Program>> _programs;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuMesh> _meshes;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/GraphicsDevice.h"
 
@@ -63,6 +64,7 @@ void ScreenCapture::ServePending() {
     for (const auto& path : pending) {
         if (const auto written = WriteNewPng(path, size.x, size.y, rgba)) {
             Log::Info(fmt::format("Photo saved: {}", written->string()));
+            Platform::Offer(*written);
             Saved().Invoke(*written);
         } else {
             Failed().Invoke(path);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlDevice.h"
 #include "engine/ui/Gui.h"
@@ -38,7 +39,7 @@ ImGuiPass::ImGuiPass(Window& window) : _window(window) {
     }
     _font = font;
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(std::string(Platform::Gl().guiVersion).c_str());
 }
 
 ImGuiPass::~ImGuiPass() {

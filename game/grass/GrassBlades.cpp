@@ -10,6 +10,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/RandomStream.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void BuildCellRows(const GrassBladeSettings& s, uint64_t fieldSeed, std::atomic<
 unsigned ThreadsFor(size_t blades, int rows, unsigned asked) {
     size_t threads = asked;
     if (threads == 0)
-        threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+        threads = std::min<size_t>(Engine::Platform::HardwareThreads(),
                                    std::max<size_t>(1, blades / kBladesPerThread));
     return static_cast<unsigned>(std::min(threads, static_cast<size_t>(rows)));
 }

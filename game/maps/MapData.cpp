@@ -8,11 +8,14 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/JsonReader.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Maps {
 
@@ -236,6 +239,9 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
 }
 
 MapData LoadMap(const std::filesystem::path& file) {
+    // Never blocks: a FIFO would block the open, a device would be read for ever.
+    if (const std::string kind = Engine::NotRegularFile(file); !kind.empty())
+        throw MapFileError(fmt::format("map file {}: {}", file.generic_string(), kind));
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
     if (!ec && bytes > kMaxMapFileBytes)
@@ -256,8 +262,18 @@ std::filesystem::path AssetsFolder() {
 std::vector<std::filesystem::path> MapFiles() {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(AssetsFolder() / "maps", ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(AssetsFolder() / "maps", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        // A map file that is a FIFO, a device or a link to one is left out, and said so once.
+        if (const std::string kind = Engine::NotRegularFile(entry.path()); !kind.empty()) {
+            static std::set<std::filesystem::path> told;
+            if (told.insert(entry.path()).second)
+                Engine::Log::Warning(fmt::format("map file {}: {}; left out of the maps",
+                                                 entry.path().generic_string(), kind));
+            continue;
+        }
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -99,6 +99,14 @@ TEST(CommandLine, RefusesSweepAndReplayFlagsThatDoNotFit) {
         {{"--replay", "r.rec", "--seed", "3"}, "--replay takes the run from the recording: no --seed"},
         {{"--replay", "r.rec", "--matches", "3"}, "--replay takes the run from the recording: no --matches"},
         {{"--record", "r.rec", "--demo", "grass"}, "--record records the game, not a demo"},
+        // An empty value is a bad value, never the flag left out.
+        {{"--replay", ""}, "--replay: expected a name, got ''"},
+        {{"--record", ""}, "--record: expected a name, got ''"},
+        {{"--headless", "--matches", "2", "--report", ""}, "--report: expected a name, got ''"},
+        {{"--headless", "--screenshot", ""}, "--screenshot: expected a name, got ''"},
+        {{"--data-dir", ""}, "--data-dir: expected a name, got ''"},
+        {{"--merge-reports", "a.json", "", "--report", "b.json"},
+         "--merge-reports: expected file names, got ''"},
     };
     for (const auto& c : cases) {
         const Parsed p = Parse(c.args);

@@ -1,6 +1,7 @@
 #include "app/Recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -135,6 +136,16 @@ TEST_F(RecordingTest, ABadFileNamesTheFileTheLineAndTheField) {
         {header + R"({"f":1,"hash":"xyz"})", "line 2: field 'hash'"},
         {header + R"({"f":1})", "line 2: field 'hash': missing"},
         {header + std::string("{\"f\":1,\0\"hash\":\"0000000000000001\"}", 34), "line 2: not JSON"},
+        // A screen larger than a screen can be would make the replay allocate gigabytes.
+        {header.substr(0, header.find("[540,960]")) + "[16384,16384]}\n", "line 1: field 'screen'"},
+        {header.substr(0, header.find("[540,960]")) + "[8192,8192]}\n",
+         "line 1: field 'screen': 8192 x 8192 is larger than a screen can be"},
+        {header + R"({"f":1,"screen":[8192,8192],"hash":"0000000000000001"})", "line 2: field 'screen'"},
+        // Cut short: a header alone, or frames without the closing line.
+        {header, "line 2: the recording ends after frame 0 without its closing line"},
+        {header + good, "line 3: the recording ends after frame 1 without its closing line"},
+        {header + good + R"({"end":2})", "line 3: field 'end': expected 1"},
+        {header + good + "{\"end\":1}\n" + good, "line 4: field 'line': after the closing line"},
     };
     for (const auto& [text, message] : cases) {
         WriteText(File("bad.rec"), text);
@@ -147,11 +158,60 @@ TEST_F(RecordingTest, ABadFileNamesTheFileTheLineAndTheField) {
                 << e.what();
         }
     }
-    try {
-        App::Recording::Read(File("missing.rec"));
-        ADD_FAILURE() << "read a missing recording";
-    } catch (const App::RecordingError& e) {
-        EXPECT_NE(std::string(e.what()).find("missing.rec: can't read"), std::string::npos) << e.what();
+    // What is not a regular file is refused without blocking, saying what it is.
+    ASSERT_EQ(::mkfifo(File("fifo.rec").c_str(), 0600), 0);
+    const std::vector<std::pair<std::filesystem::path, std::string>> files = {
+        {File("missing.rec"), "missing.rec: can't read: No such file or directory"},
+        {"/dev/zero", "/dev/zero: can't read: a character device, not a regular file"},
+        {File("fifo.rec"), "fifo.rec: can't read: a FIFO, not a regular file"},
+        {File(""), ": can't read: a folder, not a regular file"},
+    };
+    for (const auto& [file, message] : files) {
+        try {
+            App::Recording::Read(file);
+            ADD_FAILURE() << "read " << file;
+        } catch (const App::RecordingError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Frames are read one at a time: the first is there before the rest of the file is looked at.
+TEST_F(RecordingTest, FramesAreReadAsTheReplayGoes) {
+    App::RecordingWriter writer(File("run.rec"), Header());
+    for (const RecordedFrame& f : Frames()) writer.Write(f);
+    ASSERT_TRUE(writer.Close());
+    std::ifstream in(File("run.rec"));
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    WriteText(File("spoilt.rec"), header + "\n" + first + "\n{\"f\":2,\"hash\":\"nope\"}\n");
+    App::RecordingReader reader(File("spoilt.rec"));
+    EXPECT_EQ(reader.Header().mapRotation, 7);
+    const RecordedFrame* frame = reader.Next();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->hash, Frames().front().hash);
+    EXPECT_THROW(reader.Next(), App::RecordingError);
+}
+
+// The cause of a recording that can't be made is named, and known before the run plays.
+TEST_F(RecordingTest, ARecordingThatCantBeCreatedSaysWhy) {
+    std::filesystem::create_directory(File("folder"));
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0600), 0);
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {File("no/such/run.rec"), "can't create the recording: no folder " + File("no/such").string()},
+        {File("folder"), "can't create the recording: a folder, not a regular file"},
+        {File("fifo"), "can't create the recording: a FIFO, not a regular file"},
+        {"/dev/full", "can't create the recording: a character device, not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            App::RecordingWriter writer(file, Header());
+            ADD_FAILURE() << "recorded into " << file;
+        } catch (const App::RecordingError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string() + ": " + message), std::string::npos)
+                << e.what();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "engine/platform/Application.h"
@@ -108,22 +109,57 @@ TEST_F(ReplayTest, AMatchInEachRolePlaysBackWithTheSameLinesAndStates) {
     }
 }
 
+// A replay is a check, not play: without --data-dir and with it, the player's level, map
+// rotation and analytics stay as they were.
 TEST_F(ReplayTest, AReplayLeavesThePlayersProgressAlone) {
     int status = -1;
     Run(Record("seeker", File("run.rec")), status);
     ASSERT_EQ(status, 0) << Stderr();
-    Engine::Prefs::Reload();
-    const int level = Engine::Prefs::GetInt("Level", 1);
-    std::ifstream analytics(File("analytics.jsonl"));
-    const std::string before((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    const auto read = [this](const std::string& name) {
+        std::ifstream in(File(name));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string prefs = read("prefs.json");
+    const std::string analytics = read("analytics.jsonl");
+    ASSERT_NE(prefs.find("\"MapRotation\""), std::string::npos) << prefs;
+    ASSERT_FALSE(analytics.empty());
 
-    Run(Replay(File("run.rec")), status);
-    EXPECT_EQ(status, 0) << Stderr();
-    Engine::Application::SetDataPath(File(""));
-    Engine::Prefs::Reload();
-    EXPECT_EQ(Engine::Prefs::GetInt("Level", 1), level);
-    std::ifstream after(File("analytics.jsonl"));
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+    for (const bool dataDir : {false, true}) {
+        SCOPED_TRACE(dataDir ? "with --data-dir" : "without --data-dir");
+        App::Options replay = Replay(File("run.rec"));
+        if (dataDir) replay.dataDir = DataDir().string();
+        const std::string out = Run(replay, status);
+        EXPECT_EQ(status, 0) << Stderr();
+        EXPECT_NE(out.find("every state as recorded"), std::string::npos) << out;
+        EXPECT_EQ(read("prefs.json"), prefs);
+        EXPECT_EQ(read("analytics.jsonl"), analytics);
+    }
+}
+
+// A recording cut short at a line's end (the run's last lines lost) is no success: the replay
+// fails naming what is missing.
+TEST_F(ReplayTest, ARecordingCutShortFailsTheReplay) {
+    int status = -1;
+    Run(Record("seeker", File("run.rec")), status);
+    ASSERT_EQ(status, 0) << Stderr();
+    std::ifstream in(File("run.rec"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(lines.back(), fmt::format("{{\"end\":{}}}", lines.size() - 2));
+    for (const size_t keep : {size_t{1}, lines.size() / 2, lines.size() - 1}) {
+        SCOPED_TRACE(keep);
+        std::ofstream cut(File("cut.rec"));
+        for (size_t i = 0; i < keep; ++i) cut << lines[i] << "\n";
+        cut.close();
+        const std::string out = Run(Replay(File("cut.rec")), status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out.find("every state as recorded"), std::string::npos) << out;
+        EXPECT_NE(Stderr().find(
+                      fmt::format("the recording ends after frame {} without its closing line", keep - 1)),
+                  std::string::npos)
+            << Stderr();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/MatchSupervisor.h"
@@ -85,6 +87,10 @@ TEST(SweepReport, ABadFileNamesTheFileAndTheField) {
         {[](auto& j) { j["played"][0][1] = 7; }, "field 'played[0]'"},
         {[](auto& j) { j["maps"][0]["seeker"]["wins"] = "two"; }, "field 'maps[0].seeker.wins'"},
         {[](auto& j) { j["maps"][1].erase("name"); }, "field 'maps[1].name'"},
+        // Beyond float range it would read as an infinity and be written back as null.
+        {[](auto& j) { j["run"]["fixed_dt"] = 1e300; }, "field 'run.fixed_dt'"},
+        {[](auto& j) { j["run"]["fixed_dt"] = 0; }, "field 'run.fixed_dt'"},
+        {[](auto& j) { j["maps"][1]["index"] = 0; }, "field 'maps[1].index': map 0 is listed twice"},
     };
     for (const auto& [spoil, field] : cases) {
         nlohmann::json bad = good;
@@ -96,6 +102,102 @@ TEST(SweepReport, ABadFileNamesTheFileAndTheField) {
             EXPECT_NE(std::string(e.what()).find("bad.json: " + field), std::string::npos) << e.what();
         }
     }
+}
+
+// Totals at the largest values the reader takes: a merge (or the summary over the maps of one
+// report) that would pass them is refused naming the file and the field, never summed into an
+// overflow or into a report that the reader then refuses.
+TEST(SweepReport, TotalsNeverPassWhatTheReaderTakes) {
+    const auto report = [](int64_t wins, int64_t caught, int maps, int first) {
+        nlohmann::json j = SweepReport(kKey, {first, first}, {}).ToJson();
+        for (int m = 0; m < maps; ++m)
+            j["maps"].push_back({{"index", m},
+                                 {"name", "Meadow"},
+                                 {"seeker",
+                                  {{"wins", wins},
+                                   {"losses", 0},
+                                   {"caught_total", caught},
+                                   {"hiders", 6},
+                                   {"milliseconds_total", 0}}}});
+        return j;
+    };
+    constexpr int64_t kIntMax = 2147483647;
+    constexpr int64_t kTotalMax = 9223372036854775807 / 4;
+    // Reports the reader takes merge into one it takes too.
+    {
+        std::vector<SweepReport> parts;
+        for (int i = 1; i <= 2; ++i)
+            parts.push_back(SweepReport::FromJson(report(kIntMax / 2, kTotalMax / 2, 1, i), "part.json"));
+        const SweepReport merged = SweepReport::Merge(parts, {"a.json", "b.json"});
+        EXPECT_EQ(SweepReport::FromJson(merged.ToJson(), "merged.json").ToJson(), merged.ToJson());
+    }
+    struct Case {
+        int64_t wins, caught;
+        int parts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kIntMax, 0, 2, "r2.json: field 'maps[0].seeker.wins': the merged total would pass 2147483647"},
+        {0, kTotalMax, 5, "r2.json: field 'maps[0].seeker.caught_total'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SweepReport> parts;
+        std::vector<std::string> names;
+        for (int i = 1; i <= c.parts; ++i) {
+            parts.push_back(SweepReport::FromJson(report(c.wins, c.caught, 1, i), "part.json"));
+            names.push_back(fmt::format("r{}.json", i));
+        }
+        try {
+            SweepReport::Merge(parts, names);
+            ADD_FAILURE() << "merged past the bounds; wanted: " << c.message;
+        } catch (const App::ReportError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // Within one report, the summary over its maps is held to the same bound.
+    try {
+        SweepReport::FromJson(report(0, kTotalMax, 5, 1), "five.json");
+        ADD_FAILURE() << "read a report whose summary overflows";
+    } catch (const App::ReportError& e) {
+        EXPECT_NE(std::string(e.what()).find("five.json: field 'maps[1].seeker.caught_total': the total over "
+                                             "all maps would pass"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// Many shards of interleaved single matches: sorted once, the overlap check is quick, and an
+// overlap among them is still found and named.
+TEST(SweepReport, ManyInterleavedShardsMergeAndTheirOverlapIsFound) {
+    constexpr int kParts = 20;
+    constexpr int kRanges = 45000;
+    App::SweepKey key = kKey;
+    key.matches = kParts * kRanges;
+    const nlohmann::json base = SweepReport(key, {1, 0}, {}).ToJson();
+    const auto part = [&](int p, bool overlapping) {
+        nlohmann::json j = base;
+        j["played"] = nlohmann::json::array();
+        for (int r = 0; r < kRanges; ++r) j["played"].push_back({p + 1 + r * kParts, p + 1 + r * kParts});
+        if (overlapping) j["played"].push_back({12345, 12345});  // part 5's
+        return SweepReport::FromJson(j, "part.json");
+    };
+    std::vector<SweepReport> parts;
+    std::vector<std::string> names;
+    for (int p = 0; p < kParts; ++p) {
+        parts.push_back(part(p, p == kParts - 1));
+        names.push_back(fmt::format("p{}.json", p + 1));
+    }
+    try {
+        SweepReport::Merge(parts, names);
+        ADD_FAILURE() << "merged overlapping shards";
+    } catch (const App::ReportError& e) {
+        EXPECT_NE(std::string(e.what()).find("p20.json: field 'played': matches 12345-12345"),
+                  std::string::npos)
+            << e.what();
+    }
+    parts.back() = part(kParts - 1, false);
+    const SweepReport merged = SweepReport::Merge(parts, names);
+    EXPECT_EQ(merged.Played(), (std::vector<App::MatchRange>{{1, kParts * kRanges}}));
 }
 
 TEST(SweepReport, ChartShowsEveryMapAndRoleWithItsMatchCount) {

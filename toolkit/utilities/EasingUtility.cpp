@@ -118,6 +118,10 @@ template <>
 }
 #endif
 
+// The exactness argument below is glibc's sinf and cosf (held over every float in 0..1 by the
+// check named below); another C library (the browser build's) keeps the plain loop, which is
+// the scalar call by construction.
+#if defined(__GLIBC__)
 // The sine curves' batch. The C library's sinf and cosf cost most of these curves' time, one
 // value at a time. Here the sine or cosine of the very float the curve hands them is worked out
 // in double precision, several at a time, and rounded to float: the correctly rounded value,
@@ -223,6 +227,7 @@ template <>
 void Loop<&E::EaseInOutSine>(float start, float end, const float* values, float* out, size_t count) {
     WaveLoop<Wave::CosHalf>(start, end, values, out, count);
 }
+#endif  // __GLIBC__
 #if defined(ORLEMBY_EASING_AVX2)
 // Four doubles at a time.
 template <>

@@ -92,7 +92,7 @@ TEST_F(PauseTest, EscapeAgainResumesAndFocusReturningDoesNot) {
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
-TEST_F(PauseTest, RestartPlaysTheSameMapAgainWithTimeRunningAndSoundTogglesTheSetting) {
+TEST_F(PauseTest, RestartPlaysTheSameMapAgainWithTimeRunningAndSoundAndFullscreenToggleTheirSettings) {
     StartSeeking();
     Input().Tap(Engine::KeyCode::Escape);
     Step(2);
@@ -108,6 +108,12 @@ TEST_F(PauseTest, RestartPlaysTheSameMapAgainWithTimeRunningAndSoundTogglesTheSe
     EXPECT_EQ(label->GetText(), sound ? PauseMenu::kSoundOffLabel : PauseMenu::kSoundOnLabel);
     Click("Sound");
     EXPECT_EQ(Settings::SoundOn(), sound);
+    // Fullscreen is a setting too: the window follows it (and a phone's browser has no F11).
+    const bool fullscreen = Settings::Fullscreen();
+    Click("Fullscreen");
+    EXPECT_EQ(Settings::Fullscreen(), !fullscreen);
+    Click("Fullscreen");
+    EXPECT_EQ(Settings::Fullscreen(), fullscreen);
 
     const int loads = MapManager::ReloadCount();
     const int map = Scene().FindComponent<MapManager>()->ActiveMapIndex();

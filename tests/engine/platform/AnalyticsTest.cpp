@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Application.h"
 #include "tests/support/SceneTest.h"
 
 namespace {
@@ -33,6 +35,22 @@ TEST_F(AnalyticsTest, AnalyticsLinesSurviveATornLastLine) {
     EXPECT_EQ(lines[1]["level"], "2");
     EXPECT_EQ(lines[1]["match"], lines[0]["match"]);
     EXPECT_TRUE(lines[1].contains("time"));
+}
+
+// A FIFO in the file's place is a save failure at once, not an append that waits for a reader.
+TEST_F(AnalyticsTest, AFifoInTheFilesPlaceIsASaveFailureWithoutBlocking) {
+    const auto file = DataDir() / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    Engine::Application::ClearSaveFailure();
+    Engine::FileAnalyticsSink sink(file);
+    sink.GameStarted("1");
+    EXPECT_TRUE(Engine::Application::SaveFailed());
+    ASSERT_GE(log.Count(Engine::LogLevel::Error), 1);
+    bool named = false;
+    for (const std::string& m : log.Messages(Engine::LogLevel::Error))
+        named = named || m.find("a FIFO, not a regular file") != std::string::npos;
+    EXPECT_TRUE(named);
+    Engine::Application::ClearSaveFailure();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -180,6 +181,31 @@ TEST_F(PrefsFile, AnUnreadableFileIsReportedNotKeptAsideNorOverwritten) {
     EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
     EXPECT_TRUE(std::filesystem::is_directory(DataDir() / "prefs.json" / "inside"));
     EXPECT_TRUE(Application::SaveFailed());
+}
+
+// A FIFO in the file's place would block the open for ever, a device would be read for ever:
+// both are reported as unreadable at once, left alone and never written over.
+TEST_F(PrefsFile, AFifoOrADeviceInTheFilesPlaceIsRefusedWithoutBlocking) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        std::filesystem::remove(DataDir() / "prefs.json");
+        if (fifo)
+            ASSERT_EQ(::mkfifo((DataDir() / "prefs.json").c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", DataDir() / "prefs.json");
+        Prefs::Reload();
+        Application::ClearSaveFailure();
+        log.Clear();
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Messages(LogLevel::Error)[0].find(fifo ? "a FIFO, not a regular file"
+                                                             : "a character device, not a regular file"),
+                  std::string::npos)
+            << log.Messages(LogLevel::Error)[0];
+        Prefs::SetInt("Level", 2);
+        EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
+        EXPECT_TRUE(Application::SaveFailed());
+    }
 }
 
 // A data folder that can't be written is told once, however many saves fail after.

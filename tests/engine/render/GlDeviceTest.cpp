@@ -133,6 +133,51 @@ TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
     EXPECT_LT(far, 40);
 }
 
+// The browser's dialect, on a desktop driver that takes GLSL ES 3.00 too: every shader compiles
+// with its prelude, a scene draws as with the desktop dialect, a read-back is there at once (no
+// buffer mapping) and a wireframe comes out as the triangles' edges (no polygon modes).
+TEST_F(GlDeviceTest, TheEsDialectDrawsAsTheDesktopOne) {
+    std::shared_ptr<GlDevice> es;
+    try {
+        es = std::make_shared<GlDevice>(GlDevice::DefaultShaderFolder(), GlDialect::Es3());
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "the driver takes no GLSL ES 3.00: " << e.what();
+    }
+    auto target = std::make_shared<RenderTexture>(32, 32, TextureFormat::RGBA8);
+    auto& camera = MaskCamera(target, 4, 4, 8);
+    camera.SetBackgroundColor(Colors::Gray);
+    auto& ball = Flat(Primitives::Sphere(), {2, 0, 2}, {3, 3}, Color(0.9f, 0.3f, 0.2f, 1), 8, "Lit/Diffuse");
+    ball.GetTransform().SetLocalScale(Vector3(3));
+    UseGl();
+    Step();
+    const auto desktop = AllTexels(*target);
+    GraphicsDevice::SetCurrent(es);
+    Step();
+    EXPECT_EQ(AllTexels(*target), desktop);
+
+    auto buffer = std::make_shared<std::vector<uint8_t>>(32 * 32 * 4, 0);
+    ReadbackRequest request = AsyncReadback::Request(*target, 0, buffer);
+    Step();
+    ASSERT_TRUE(request.Done());
+    EXPECT_FALSE(request.HasError());
+    EXPECT_TRUE(std::equal(desktop.begin(), desktop.end(), buffer->begin()));
+
+    // A wire quad over the whole target: its outline and diagonal are drawn, the rest is not.
+    es->BeginFrame({32, 32});
+    es->SetRenderTarget(target.get());
+    es->Clear(true, true, Colors::Black);
+    ViewState view;
+    view.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f);
+    es->SetView(view);
+    es->DrawMeshColored(*Primitives::Quad(), glm::scale(Matrix4x4(1.0f), Vector3(1.9f)), Colors::White, true);
+    std::vector<uint8_t> wire;
+    es->ReadPixels(target.get(), {0, 0, 32, 32}, wire);
+    int lit = 0;
+    for (size_t i = 0; i < wire.size(); i += 4) lit += wire[i] > 128;
+    EXPECT_GT(lit, 32 * 2) << "edges are drawn";
+    EXPECT_LT(lit, 32 * 8) << "the faces are not filled";
+}
+
 // The screen is drawn into the window while it has the window's size and offscreen at any other
 // size; either way a read-back gives the frame just drawn, whole, at the screen's size, also
 // after going from one to the other and back.
@@ -260,19 +305,28 @@ TEST_F(GlDeviceTest, WindowPausesWhileMinimisedOrInTheBackground) {
         EXPECT_TRUE(window.Handle(e));
     };
     EXPECT_FALSE(window.Paused());
+    window.TakeBackgroundVisit();
     // No window manager gave it the focus yet (Xvfb without one): losing it is no pause.
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_FALSE(window.Paused());
+    EXPECT_FALSE(window.TakeBackgroundVisit());
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(window.Paused());
     send(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_FALSE(window.Paused());
+    EXPECT_TRUE(window.TakeBackgroundVisit()) << "the visit is kept until asked for";
+    EXPECT_FALSE(window.TakeBackgroundVisit());
     send(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(window.Paused());
     send(SDL_WINDOWEVENT_RESTORED);
     EXPECT_FALSE(window.Paused());
+    // A browser tab hidden and shown again: both arrive in the first frame after.
+    send(SDL_WINDOWEVENT_HIDDEN);
+    send(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_FALSE(window.Paused());
+    EXPECT_TRUE(window.TakeBackgroundVisit());
     EXPECT_FALSE(window.CloseRequested());
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/maps/MapData.h"
+#include "tests/support/SceneTest.h"
 
 namespace {
 
@@ -15,6 +19,33 @@ TEST(MapFiles, EveryAuthoredMapLoadsAndIsPlayable) {
         EXPECT_EQ(static_cast<int>(map.hiderSpawns.size()), Maps::kBotHiders);
         // Nobody starts hidden: a hider born in grass would make the first seconds meaningless.
         EXPECT_FALSE(map.GrassAt(map.seekerSpawn));
+    }
+}
+
+// A map file that is a FIFO or a link to a device is neither read (it would block or never end)
+// nor skipped without a word: it is left out with a warning naming it.
+TEST(MapFiles, AFifoOrADeviceIsLeftOutWithAWarning) {
+    TestSupport::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "maps");
+    std::filesystem::copy_file(Maps::MapFiles().front(), assets.Path() / "maps" / "a.json");
+    ASSERT_EQ(::mkfifo((assets.Path() / "maps" / "b.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", assets.Path() / "maps" / "c.json");
+    ::setenv("TALLGRASS_ASSETS", assets.Path().c_str(), 1);
+    Engine::LogCapture log;
+    const std::vector<std::filesystem::path> files = Maps::MapFiles();
+    ::unsetenv("TALLGRASS_ASSETS");
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{assets.Path() / "maps" / "a.json"});
+    std::vector<std::string> warnings = log.Messages(Engine::LogLevel::Warning);
+    std::sort(warnings.begin(), warnings.end());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("b.json: a FIFO, not a regular file"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("c.json: a character device, not a regular file"), std::string::npos)
+        << warnings[1];
+    try {
+        Maps::LoadMap(assets.Path() / "maps" / "b.json");
+        ADD_FAILURE() << "read a FIFO as a map";
+    } catch (const Maps::MapFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.json: a FIFO"), std::string::npos) << e.what();
     }
 }
 
