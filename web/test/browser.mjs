@@ -20,7 +20,7 @@ if (!siteDir || !nativeExe || !shotDir) {
 }
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const kMatchArgs = '--autoplay --role seeker --matches 1 --seed 3';
+const kMatchArgs = process.env.TALLGRASS_WEB_MATCH || '--autoplay --role seeker --matches 1 --seed 3';
 const kRatioGoal = 1.5;
 const kWasmGzipGoalMb = 2;
 const kSeekColor = [217, 89, 64];  // the Seek button's red
@@ -33,10 +33,10 @@ function expect(ok, message) {
   if (!ok) throw new Error(message);
 }
 
-function median(values) {
-  const v = [...values].sort((a, b) => a - b);
-  return v[Math.floor(v.length / 2)];
-}
+// Timings on a shared machine are the work plus whatever else ran: the fastest of a few runs is
+// the closest to the work alone.
+const kRuns = 5;
+const fastest = (values) => Math.min(...values);
 
 async function grab(page) {
   const png = Buffer.from(await page.screenshot({ type: 'png', captureBeyondViewport: false }));
@@ -176,7 +176,11 @@ async function messageShown(page) {
 const results = [];
 const numbers = [];
 
+// TALLGRASS_WEB_ONLY=REGEX runs only the checks whose names match (and what they need).
+const only = process.env.TALLGRASS_WEB_ONLY ? new RegExp(process.env.TALLGRASS_WEB_ONLY) : null;
+
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   current = name;
   const before = problems.length;
   const started = Date.now();
@@ -413,7 +417,7 @@ async function main() {
   let webMs = [], webLine = null;
   await check('a headless autoplay match in the page prints its match line', async () => {
     const { context, page } = await openPage(browser);
-    for (let run = 0; run < 3; ++run) {
+    for (let run = 0; run < kRuns; ++run) {
       await page.goto(site + query(`--headless ${kMatchArgs}`), { waitUntil: 'load' });
       const p = await waitExit(page, 300000);
       expect(p.exitStatus === 0, `exit status ${p.exitStatus}: ${p.output.slice(-5).join(' | ')}`);
@@ -426,11 +430,11 @@ async function main() {
   });
 
   await check(`ratio web/native match <= ${kRatioGoal}`, async () => {
-    expect(webMs.length === 3, 'the headless match did not run in the page');
+    expect(webMs.length === kRuns, 'the headless match did not run in the page');
     const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-native-'));
     const nativeMs = [];
     let nativeLine = null;
-    for (let run = 0; run < 3; ++run) {
+    for (let run = 0; run < kRuns; ++run) {
       const t0 = process.hrtime.bigint();
       const r = spawnSync(nativeExe, ['--headless', ...kMatchArgs.split(' '), '--data-dir', dataDir], { encoding: 'utf8' });
       nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
@@ -438,8 +442,8 @@ async function main() {
       nativeLine = r.stdout.split('\n').find((l) => /^match 1 /.test(l));
     }
     fs.rmSync(dataDir, { recursive: true, force: true });
-    const ratio = median(webMs) / median(nativeMs);
-    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${median(webMs).toFixed(0)} ms, native ${median(nativeMs).toFixed(0)} ms, medians of 3]`);
+    const ratio = fastest(webMs) / fastest(nativeMs);
+    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns}; web timed from main to exit]`);
     if (nativeLine !== webLine) numbers.push(`note: the match differs: web '${webLine}', native '${nativeLine}'`);
     expect(ratio <= kRatioGoal, `the match takes ${ratio.toFixed(2)} times as long in the browser`);
   });
