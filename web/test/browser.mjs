@@ -357,6 +357,37 @@ async function main() {
     await context.close();
   });
 
+  await check("a new build's files replace the cached ones", async () => {
+    // A copy of the site, served apart, then changed as a new build changes it: another page
+    // and another cache name in the worker.
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-site-'));
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const other = await serve(copy);
+    try {
+      const { context, page } = await openPage(browser);
+      await page.goto(other.url, { waitUntil: 'load' });
+      await waitSignal(page, 'first-frame');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+      const first = await page.evaluate(() => caches.keys());
+      expect(first.length === 1, `after the first visit the caches are: ${first.join(', ')}`);
+      const marker = `// the next build ${Date.now()}`;
+      fs.appendFileSync(path.join(copy, 'page.js'), `\n${marker}\n`);
+      const sw = path.join(copy, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(first[0], `${first[0]}-next`));
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), { timeout: 60000, polling: 200 }, `${first[0]}-next`);
+      await page.reload({ waitUntil: 'load' });
+      await waitSignal(page, 'first-frame');
+      const served = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
+      expect(served.includes(marker), 'the page still gets the old build\'s page.js');
+      await context.close();
+    } finally {
+      await other.close();
+      if (other.misses.length) problems.push(`${current}: the copy's server had no file for ${other.misses.join(', ')}`);
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
   await check('a bad ?args= shows the usage on the page', async () => {
     const { context, page } = await openPage(browser);
     await page.goto(site + query('--no-such-flag'), { waitUntil: 'load' });
