@@ -276,6 +276,46 @@ async function main() {
   });
   if (play) await play.browserContext().close();
 
+  await check('the loading bar counts up while the files arrive', async () => {
+    const { context, page } = await openPage(browser);
+    // A slow line (about 8 Mbit/s), so that the download takes a few seconds.
+    await page.emulateNetworkConditions({ download: 1000000, upload: 100000, latency: 20 });
+    const seen = new Set();
+    const loading = page.goto(site, { waitUntil: 'load' });
+    const deadline = Date.now() + 60000;
+    while (Date.now() < deadline) {
+      const text = await page.evaluate(() => (document.getElementById('loading-text') || {}).textContent || '').catch(() => '');
+      const m = /(\d+)%/.exec(text);
+      if (m) seen.add(Number(m[1]));
+      if (await page.evaluate(() => window.tallgrassPage && window.tallgrassPage.firstFrameMs !== null).catch(() => false)) break;
+      await sleep(100);
+    }
+    await loading;
+    await page.emulateNetworkConditions(null);
+    const between = [...seen].filter((p) => p > 0 && p < 100);
+    expect(between.length >= 3, `the bar showed ${[...seen].sort((a, b) => a - b).join(', ') || 'no'} percent`);
+    expect(await page.evaluate(() => document.getElementById('loading').classList.contains('done')), 'the loading screen stays after the first frame');
+    await context.close();
+  });
+
+  await check('a turn to landscape redraws at the new size', async () => {
+    const { context, page } = await openPage(browser);
+    await page.goto(site, { waitUntil: 'load' });
+    await waitSignal(page, 'screen', { name: 'role' });
+    const turned = { ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: true };
+    await page.setViewport(turned);
+    await page.waitForFunction(() => canvas.width === 1688 && canvas.height === 780, { timeout: 10000 });
+    await sleep(1500);
+    const img = await grab(page);
+    fs.writeFileSync(path.join(shotDir, 'phone-landscape.png'), img.png);
+    const button = findColor(img, kSeekColor);
+    expect(button, 'no Seek button on the landscape screen');
+    // A picture stretched from the portrait one would widen the button; one laid out anew keeps it.
+    const aspect = (button.x1 - button.x0) / (button.y1 - button.y0), expected = 640 / 150;
+    expect(Math.abs(aspect / expected - 1) < 0.2, `the Seek button is ${aspect.toFixed(2)} times as wide as high, not ${expected.toFixed(2)}`);
+    await context.close();
+  });
+
   await check('Photo downloads a PNG', async () => {
     expect(seek, 'no role screen seen, so no scale to find Photo by');
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-photo-'));
