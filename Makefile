@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 TALLGRASS := build/default/app/tallgrass
 
-.PHONY: setup configure build run test asan soak bench fuzz deb deb-test clean
+.PHONY: setup configure build run test asan soak bench fuzz balance deb deb-test clean
 
 setup:
 	@bash scripts/setup
@@ -69,6 +69,20 @@ deb: setup
 # then installed with apt-get, used, and purged; see scripts/deb-test.
 deb-test: deb
 	@bash scripts/deb-test
+
+# Every map a contest in both roles: the built-in player's win rate per map and role over 300
+# matches of each role at seeds 1, 2 and 3, on every core, must lie in 30-80 %. Prints the table
+# with the cells outside marked, writes the chart to docs/balance.svg, fails on a cell outside.
+BALANCE_DIR := build/balance
+balance: build
+	@rm -rf $(BALANCE_DIR) && mkdir -p $(BALANCE_DIR)
+	@for role in seeker hider; do for seed in 1 2 3; do \
+	  echo "balance: $$role, seed $$seed"; \
+	  $(TALLGRASS) --headless --autoplay --role $$role --matches 300 --seed $$seed --jobs $(JOBS) \
+	    --data-dir $(BALANCE_DIR)/data --report $(BALANCE_DIR)/$$role-$$seed.json > $(BALANCE_DIR)/$$role-$$seed.txt \
+	    || exit 1; \
+	done; done
+	@build/default/app/tallgrass_balance --band 30 80 --svg docs/balance.svg $(BALANCE_DIR)/*.json
 
 clean:
 	@rm -rf build

@@ -184,9 +184,9 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
                    MakeMaterial("Transparent/Diffuse", {0.85f, 0.85f, 0.9f, 1}), Gamertags()};
     look.cage->SetFloat("_Alpha", 0.45f);
 
-    for (int i = 0; i < Maps::kBotHiders; ++i)
-        cast.bots.push_back(&BuildBot(scene, fmt::format("Hider {}", i + 1),
-                                      map.hiderSpawns[static_cast<size_t>(i)], kHiderColors[i], look, cast));
+    for (size_t i = 0; i < map.hiderSpawns.size(); ++i)
+        cast.bots.push_back(&BuildBot(scene, fmt::format("Hider {}", i + 1), map.hiderSpawns[i],
+                                      kHiderColors[i], look, cast));
     cast.replacement = &BuildBot(scene, "Hider Stand-in", map.playerSpawn, kHiderColors[5], look, cast);
 
     cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kHiderColors[5], look, cast);

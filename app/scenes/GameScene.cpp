@@ -92,8 +92,10 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
         mapRoots.push_back(&SceneParts::BuildMap(scene, maps[i], static_cast<int>(i) == shown, cast));
     Apply(scene.CreateObject("Maps").AddComponent<MapManager>(), {{"_maps", Engine::ObjectList{mapRoots}}});
 
-    SceneParts::BuildHud(scene, cast);
+    SceneParts::BuildHud(scene, map.clockSeconds, cast);
     SceneParts::BuildActors(scene, map, cast);
+    for (Seeker* seeker : {cast.seeker, cast.aiSeeker})
+        Apply(*seeker, {{"_countdownSeconds", map.countdownSeconds}});
 
     SceneParts::FollowWithCamera(camera, cast.seeker->GetTransform());
 
