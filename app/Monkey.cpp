@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/SceneButtons.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
 #include "game/PauseMenu.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/ui/WindowUI.h"
@@ -107,6 +109,18 @@ void Monkey::Drive(Engine::ScriptedInput& input, const Engine::InputState& state
             fmt::format("Monkey: stuck, the touch input is off with no window open for {} s; "
                         "again with --monkey --seed {}",
                         kInputOffSeconds, _seed));
+    }
+
+    // Watching: a match that is over is left by its window's Next match button alone.
+    const GameManager* manager = scene.FindComponent<GameManager>();
+    const bool noWayOn = manager && manager->IsGameOver() && !FindShownButton(scene, "reload");
+    _overSeconds = noWayOn ? _overSeconds + Engine::Time::UnscaledDeltaTime() : 0;
+    if (_overSeconds > kNoWayOnSeconds && !_toldOver) {
+        _toldOver = true;
+        Engine::Log::Error(
+            fmt::format("Monkey: stuck, the match is over and no Next match button is shown "
+                        "for {} s; again with --monkey --seed {}",
+                        kNoWayOnSeconds, _seed));
     }
 
     if (_release) {

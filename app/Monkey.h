@@ -3,8 +3,9 @@
 // buttons, Photo, Next match, the pause window's), taps and drags at random places, presses
 // Esc, F3, F11 and F12, resizes the screen and sends the game to the background, all through the
 // real input path. It watches for states a player could not get out of: the touch input left off
-// with no window open, or a frame that never ends; each is logged as an error naming the seed,
-// so that a soak fails and says how to play the same run again.
+// with no window open, a match over with no Next match button to leave it by, or a frame that
+// never ends; each is logged as an error naming the seed, so that a soak fails and says how to
+// play the same run again.
 
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +32,8 @@ public:
     // Game seconds the touch input may stay off with no window open (a window opening after
     // the match ends waits a little first).
     static constexpr float kInputOffSeconds = 10.0f;
+    // Seconds a match may be over before its window shows the Next match button.
+    static constexpr float kNoWayOnSeconds = 10.0f;
     // Wall seconds without a frame that count as stuck.
     static constexpr int kNoFrameSeconds = 5;
 
@@ -46,6 +49,8 @@ private:
     bool _release = false;  // a tap's finger goes up on the next frame
     float _inputOffSeconds = 0;
     bool _toldInputOff = false;
+    float _overSeconds = 0;
+    bool _toldOver = false;
 
     // No frame for kNoFrameSeconds: told from a thread of its own, since the frame never ends.
     std::atomic<int64_t> _lastFrame{0};

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
+#include "game/GameManager.h"
 #include "tests/support/SceneTest.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/ui/WindowUI.h"
@@ -51,6 +52,25 @@ TEST_F(MonkeyTest, TouchInputLeftOffOutsideAWindowIsAnErrorNamingTheSeed) {
             EXPECT_NE(errors[0].find("again with --monkey --seed 77"), std::string::npos) << errors[0];
         }
     }
+}
+
+// A match that is over and offers no Next match button can't be left: an error naming the seed.
+TEST_F(MonkeyTest, AMatchOverWithNoWayOnIsAnErrorNamingTheSeed) {
+    Load([](Engine::Scene&) {});
+    auto& manager = Add<GameManager>("Game");
+    Step();
+    manager.PlayAsSeeker();  // no hiders to find: won on the next frame
+    Step();
+    ASSERT_TRUE(manager.IsGameOver());
+    log.Clear();
+    Drive(31);
+    StepSeconds(App::Monkey::kNoWayOnSeconds - 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    StepSeconds(2);
+    const std::vector<std::string> errors = log.Messages(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the match is over and no Next match button is shown"), std::string::npos);
+    EXPECT_NE(errors[0].find("again with --monkey --seed 31"), std::string::npos) << errors[0];
 }
 
 // The same seed gives the same taps, drags and keys, so a failing run can be played again.
