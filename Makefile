@@ -36,10 +36,11 @@ asan: setup
 MATCHES ?= 1000
 SOAK_SECONDS ?= 0
 SOAK_JOBS ?= 0
+MONKEY_FRAMES ?= 36000
 soak: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target tallgrass
-	@bash scripts/soak $(MATCHES) $(SOAK_SECONDS) $(SOAK_JOBS)
+	@bash scripts/soak $(MATCHES) $(SOAK_SECONDS) $(SOAK_JOBS) $(MONKEY_FRAMES)
 
 bench: setup
 	@cmake --preset release >/dev/null
