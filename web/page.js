@@ -63,7 +63,7 @@
     }
     // Known sizes give a true percentage; a host that compresses on the fly hides them.
     const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
-    setLoading(percent, `Loading… ${percent}%`);
+    setLoading(percent, percent < 100 ? `Loading… ${percent}%` : 'Starting…');
   }
 
   function hideLoading() {
@@ -181,7 +181,6 @@
       .then((bytes) => {
         if (page.problem) return;
         dataBuffer = bytes;
-        setLoading(100, 'Starting…');
         const script = document.createElement('script');
         script.src = 'tallgrass.js';
         script.onerror = () =>

@@ -340,7 +340,8 @@ async function main() {
     const bytes = fs.readFileSync(path.join(folder, file));
     expect(/\.png$/i.test(file), `the download is named '${file}', not *.png`);
     const img = decodePng(bytes);
-    expect(img.width > 0 && img.height > 0, 'the PNG has no pixels');
+    expect(img.width === 780 && img.height === 1688, `the photo is ${img.width}x${img.height}, not the screen's 780x1688`);
+    expect(spread(img) >= 12, 'the photo is nearly blank');
     await context.close();
     fs.rmSync(folder, { recursive: true, force: true });
   });
@@ -515,6 +516,7 @@ async function main() {
     fs.rmSync(dataDir, { recursive: true, force: true });
     const ratio = fastest(webMs) / fastest(nativeMs);
     numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns}; web timed from main to exit]`);
+    numbers.push(`match web: ${webLine}`);
     if (nativeLine !== webLine) numbers.push(`note: the match differs: web '${webLine}', native '${nativeLine}'`);
     expect(ratio <= kRatioGoal, `the match takes ${ratio.toFixed(2)} times as long in the browser`);
   });
