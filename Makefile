@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 TALLGRASS := build/default/app/tallgrass
 
-.PHONY: setup configure build run test asan soak bench fuzz clean
+.PHONY: setup configure build run test asan soak bench fuzz balance deb deb-test clean
 
 setup:
 	@bash scripts/setup
@@ -50,6 +50,39 @@ bench: setup
 FUZZ_SECONDS ?= 180
 fuzz: setup
 	@JOBS=$(JOBS) bash scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The Debian packages tallgrass and liborlemby-dev, into build/deb/, from a tree of their own
+# (the package preset) built with Debian's flags: hardened, no debug info (the packages carry
+# none), no compiler identification in the objects.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
+  DEB_CXXFLAGS_MAINT_APPEND=-fno-ident dpkg-buildflags
+deb: setup
+	@cmake --preset package >/dev/null \
+	  "-DCMAKE_CXX_FLAGS=$$($(DEB_BUILDFLAGS) --get CPPFLAGS) $$($(DEB_BUILDFLAGS) --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_BUILDFLAGS) --get LDFLAGS)"
+	@cmake --build --preset package -j $(JOBS)
+	@rm -rf build/deb
+	@cd build/package && cpack -G DEB -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/build/deb >/dev/null
+	@ls build/deb/*.deb
+
+# The packages checked by lintian, desktop-file-validate and appstreamcli, extracted and used,
+# then installed with apt-get, used, and purged; see scripts/deb-test.
+deb-test: deb
+	@bash scripts/deb-test
+
+# Every map a contest in both roles: the built-in player's win rate per map and role over 300
+# matches of each role at seeds 1, 2 and 3, on every core, must lie in 30-80 %. Prints the table
+# with the cells outside marked, writes the chart to docs/balance.svg, fails on a cell outside.
+BALANCE_DIR := build/balance
+balance: build
+	@rm -rf $(BALANCE_DIR) && mkdir -p $(BALANCE_DIR)
+	@for role in seeker hider; do for seed in 1 2 3; do \
+	  echo "balance: $$role, seed $$seed"; \
+	  $(TALLGRASS) --headless --autoplay --role $$role --matches 300 --seed $$seed --jobs $(JOBS) \
+	    --data-dir $(BALANCE_DIR)/data --report $(BALANCE_DIR)/$$role-$$seed.json > $(BALANCE_DIR)/$$role-$$seed.txt \
+	    || exit 1; \
+	done; done
+	@build/default/app/tallgrass_balance --band 30 80 --svg docs/balance.svg $(BALANCE_DIR)/*.json
 
 clean:
 	@rm -rf build

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/FlagValues.h"
 #include "engine/platform/Screenshot.h"
+#include "toolkit/Orlemby.h"
 
 namespace App {
 
@@ -135,12 +136,17 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         ->type_name("FILE");
     cli.add_option("--replay", o.replay, "Play a recording back headless, checking every frame's state")
         ->type_name("FILE");
+    cli.set_version_flag("--version", std::string("tallgrass ") + Orlemby::Version());
     try {
         cli.parse(argc, argv);
         if (const std::string conflict = Conflict(o, cli); !conflict.empty())
             throw CLI::ValidationError(conflict);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        exitCode = 0;
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {

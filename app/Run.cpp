@@ -28,6 +28,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SoftwareDevice.h"
+#include "game/MapManager.h"
 #include "game/Settings.h"
 
 namespace App {
@@ -48,8 +49,11 @@ void Prepare(const Options& options) {
     if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
     Engine::Application::ClearSaveFailure();
     Engine::Application::CheckDataFolder();
+    // One run at a time keeps its progress in a data folder; a second is told and plays nothing.
+    if (std::string why; !Engine::Application::ClaimDataFolder(why)) throw std::runtime_error(why);
     Engine::Prefs::Reload();
     Settings::ApplyAtLaunch();
+    MapManager::RestoreRotation();
     if (options.seed)
         Engine::Random::InitState(*options.seed);
     else

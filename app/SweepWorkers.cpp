@@ -26,8 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Sweep.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -112,6 +114,9 @@ static_assert(std::atomic<int>::is_always_lock_free, "the workers share the coun
         std::fprintf(stderr, "tallgrass: %s\n", e.what());
         status = 1;
     }
+    // Played, but its progress or analytics could not be kept (told in its log): the parent's
+    // exit status must say so too.
+    if (status == 0 && Engine::Application::SaveFailed()) status = kExitSaveFailed;
 #if defined(__SANITIZE_ADDRESS__)
     // _exit skips the leak check a sanitizer build makes at exit: a soak wants the workers' too.
     if (__lsan_do_recoverable_leak_check() != 0) status = 1;
@@ -178,6 +183,10 @@ bool Reap(const Worker& worker) {
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExitSaveFailed) {
+        Engine::Application::CountSaveFailure();
+        return true;
+    }
     if (WIFSIGNALED(status))
         Engine::Log::Error(
             fmt::format("Sweep worker {} was ended by signal {}", worker.number, WTERMSIG(status)));

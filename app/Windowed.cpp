@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/App.h"
+#include "app/Icon.h"
 #include "app/Replay.h"
 #include "app/ShownScreen.h"
 #include "engine/audio/Audio.h"
@@ -262,6 +263,7 @@ int RunWindowed(const Options& options) {
                      error.c_str(), std::string(Engine::Platform::Gl().name).c_str());
         return 1;
     }
+    window->SetIcon(64, 64, DrawIcon(64));
     return Engine::Platform::Run(std::make_unique<WindowedSession>(options, std::move(window)));
 }
 

@@ -1,6 +1,7 @@
 # cmake -P script run by ctest (-DSOURCE_DIR=<checkout>): the layers depend one way only
 # (app -> game -> toolkit -> engine), and so do the folders inside engine/ (no cycle, however
-# long). Names every include that breaks the order and every cycle found.
+# long); no two of the game's units (a header with its source) include each other. Names every
+# include that breaks the order and every cycle found.
 cmake_minimum_required(VERSION 3.25)
 
 set(layers app game toolkit engine)
@@ -15,6 +16,17 @@ foreach(layer ${layers})
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
       string(REGEX MATCH "^[a-z]+" target_layer "${included}")
+      # Units by their path without extension: game/MapManager.cpp and .h are one unit.
+      string(REGEX REPLACE "\\.[a-z]+$" "" from_unit "${rel}")
+      string(REGEX REPLACE "\\.[a-z]+$" "" to_unit "${included}")
+      if(layer STREQUAL "game" AND target_layer STREQUAL "game" AND NOT from_unit STREQUAL to_unit)
+        string(MAKE_C_IDENTIFIER "${from_unit}" from_id)
+        string(MAKE_C_IDENTIFIER "${to_unit}" to_id)
+        list(APPEND units_${from_id} ${to_id})
+        set(unit_name_${from_id} ${from_unit})
+        set(unit_why_${from_id}_${to_id} "${rel} includes ${included}")
+        list(APPEND unit_ids ${from_id})
+      endif()
       list(FIND layers ${target_layer} target_rank)
       if(target_rank LESS rank)
         list(APPEND faults "  ${rel} includes ${included} (${layer} may not include ${target_layer})")
@@ -70,8 +82,18 @@ foreach(folder ${engine_folders})
   endif()
 endforeach()
 
+# Two units that include each other are one unit in two halves.
+list(REMOVE_DUPLICATES unit_ids)
+foreach(a ${unit_ids})
+  foreach(b ${units_${a}})
+    if(a STRLESS b AND a IN_LIST units_${b})
+      list(APPEND faults "  ${unit_name_${a}} and ${unit_name_${b}} include each other (${unit_why_${a}_${b}}, ${unit_why_${b}_${a}})")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults)
   list(JOIN faults "\n" faults)
   message(FATAL_ERROR "Includes against the one-way order of the layers:\n${faults}")
 endif()
-message(STATUS "layers and engine folders depend one way")
+message(STATUS "layers, engine folders and the game's units depend one way")

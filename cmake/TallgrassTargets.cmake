@@ -14,12 +14,26 @@ function(tallgrass_warnings target)
 endfunction()
 
 # A static library with an ALIAS. Its headers install under include/ with the same relative
-# paths as in the tree, whose root is also the include root of the build.
+# paths as in the tree, whose root is also the include root of the build; a header whose opening
+# comment says "// Internal to" belongs to the library's own sources and is not installed.
 function(tallgrass_library target alias)
   cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   add_library(${alias} ALIAS ${target})
-  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARG_HEADERS})
+  set(public "")
+  set(internal "")
+  foreach(header ${ARG_HEADERS})
+    file(STRINGS ${header} opening LIMIT_COUNT 3)
+    if(opening MATCHES "(^|;)// Internal to ")
+      list(APPEND internal ${header})
+    else()
+      list(APPEND public ${header})
+    endif()
+  endforeach()
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${public})
+  if(internal)
+    target_sources(${target} PRIVATE ${internal})
+  endif()
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:include>)

@@ -129,10 +129,10 @@ void GameManager::FirstFrame() {
     Write(_currentLevel.Get(), fmt::format("Level {0}", StoredLevel(_levelKey)));
 }
 
-void GameManager::ShowLevel() {
-    const int level = StoredLevel(_levelKey);
-    Write(_currentLevel.Get(), fmt::format("Level {0}", level));
-    Write(_levelReached.Get(), fmt::format(kLevelReachedFormat, level));
+// The won window names the level reached; the level label keeps what FirstFrame wrote until
+// the reload.
+void GameManager::ShowLevelReached() {
+    Write(_levelReached.Get(), fmt::format(kLevelReachedFormat, StoredLevel(_levelKey)));
 }
 
 void GameManager::Frame() {
@@ -159,7 +159,7 @@ void GameManager::EndMatch(bool win, const std::string& message) {
         const int level = StoredLevel(_levelKey);
         Engine::Prefs::SetInt(_levelKey, level == std::numeric_limits<int>::max() ? level : level + 1);
         Write(_victoryMessage.Get(), message);
-        ShowLevel();
+        ShowLevelReached();
         if (auto* window = _gameWonWindow.Get()) window->Open();
     } else {
         Write(_defeatMessage.Get(), message);

@@ -56,7 +56,7 @@ private:
     static Engine::Event<>& MatchStartedEvent();
     void MatchStart();
     void EndMatch(bool win, const std::string& message);
-    void ShowLevel();
+    void ShowLevelReached();
     static void SetActive(Engine::Component* component, bool active);
     static void SetEnabled(Engine::Component* component, bool enabled);
 

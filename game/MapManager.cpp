@@ -22,6 +22,10 @@ void MapManager::SetReloadCount(int count) {
     ReloadCounter() = std::clamp(count, 0, 1 << 30);
 }
 
+void MapManager::RestoreRotation() {
+    SetReloadCount(Settings::MapRotation());
+}
+
 Engine::SceneObject* MapManager::ActiveMap() const {
     if (_activeMapIndex < 0) return nullptr;
     return _maps[static_cast<size_t>(_activeMapIndex)].Get();

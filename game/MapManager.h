@@ -13,6 +13,8 @@ public:
     // the settings, and a launch sets it from there, so the rotation goes on across launches.
     static int ReloadCount();
     static void SetReloadCount(int count);
+    // At launch, once the preferences are read: the rotation goes on from the stored count.
+    static void RestoreRotation();
     // Index in _maps of the map shown by this load; -1 before FirstFrame.
     int ActiveMapIndex() const { return _activeMapIndex; }
     Engine::SceneObject* ActiveMap() const;

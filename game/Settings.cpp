@@ -4,7 +4,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/Prefs.h"
-#include "game/MapManager.h"
 
 namespace {
 bool GetFlag(std::string_view key, bool defaultValue) {
@@ -21,7 +20,6 @@ void SetFlag(std::string_view key, bool value) {
 void Settings::ApplyAtLaunch() {
     Engine::Audio::SetMuted(!SoundOn());
     Engine::Audio::SetVolume(static_cast<float>(VolumePercent()) / 100.0f);
-    MapManager::SetReloadCount(MapRotation());
 }
 
 bool Settings::SoundOn() {

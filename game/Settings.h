@@ -13,7 +13,8 @@ public:
     static constexpr std::string_view kMapRotationKey = "MapRotation";
     static constexpr std::string_view kVolumeKey = "SoundVolume";
 
-    // At launch, once the preferences are read: the sound's mute and volume, and the map rotation.
+    // At launch, once the preferences are read: the sound's mute and volume. (The map rotation
+    // is the map manager's to restore: MapManager::RestoreRotation.)
     static void ApplyAtLaunch();
 
     // Switching the sound also mutes or unmutes the audio at once.
@@ -27,7 +28,8 @@ public:
     static void SetShowFrameRate(bool shown);
     static bool Fullscreen();  // default off
     static void SetFullscreen(bool fullscreen);
-    // Map loads so far over all launches; negative stored values read as 0.
+    // Map loads so far over all launches; negative stored values read as 0. Kept here, written
+    // by the map manager at every load.
     static int MapRotation();
     static void SetMapRotation(int loads);
 };

@@ -23,6 +23,7 @@
 #include "game/Presentation.h"
 #include "game/Seeker.h"
 #include "game/SeekerAI.h"
+#include "game/Silhouette.h"
 #include "game/VelocityAnimator.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/GrassManager.h"
@@ -96,6 +97,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
                   {"_color", Engine::Vector4(color)},
                   {"_diffuseTransparent", std::static_pointer_cast<Engine::Asset>(look.transparent)},
                   {"_diffuse", std::static_pointer_cast<Engine::Asset>(look.diffuse)}});
+    Presentation::AddHiderMarker(scene, hider, &renderer);
     return hider;
 }
 
@@ -115,6 +117,16 @@ Hider& BuildBot(Engine::Scene& scene, const std::string& name, Vector2 p, Engine
     agent.SetAngularSpeed(540);
     o.AddComponent<HiderAI>();
     return hider;
+}
+
+// The player's own character through walls: an overlay copy of its body, shown while hidden.
+void AddSilhouette(Engine::Scene& scene, SceneObject& character, Engine::Transform& body,
+                   Engine::Color color) {
+    auto& copy = scene.CreateObject("Silhouette", &body);
+    auto& renderer = AddMesh(copy, Engine::Primitives::Capsule(), MakeMaterial("Unlit/Overlay", color));
+    renderer.SetEnabled(false);
+    Apply(character.AddComponent<Silhouette>(),
+          {{"_renderer", static_cast<Object*>(&renderer)}, {"_height", body.LocalPosition().y}});
 }
 
 Seeker& BuildSeekerBody(Engine::Scene& scene, const std::string& name, Vector2 p, Cast& cast) {
@@ -172,9 +184,9 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
                    MakeMaterial("Transparent/Diffuse", {0.85f, 0.85f, 0.9f, 1}), Gamertags()};
     look.cage->SetFloat("_Alpha", 0.45f);
 
-    for (int i = 0; i < Maps::kBotHiders; ++i)
-        cast.bots.push_back(&BuildBot(scene, fmt::format("Hider {}", i + 1),
-                                      map.hiderSpawns[static_cast<size_t>(i)], kHiderColors[i], look, cast));
+    for (size_t i = 0; i < map.hiderSpawns.size(); ++i)
+        cast.bots.push_back(&BuildBot(scene, fmt::format("Hider {}", i + 1), map.hiderSpawns[i],
+                                      kHiderColors[i], look, cast));
     cast.replacement = &BuildBot(scene, "Hider Stand-in", map.playerSpawn, kHiderColors[5], look, cast);
 
     cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kHiderColors[5], look, cast);
@@ -183,11 +195,16 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     cast.hiderInput = &AddDragControl(scene, player, Steering::kHiderSpeed, cast);
     cast.hiderInput->SetEnabled(false);  // switched on by the role choice
     player.AddComponent<HiderPlayer>();
+    const Engine::Color own = kHiderColors[5];
+    AddSilhouette(scene, player, player.GetTransform().Find("Body")->Object().GetTransform(),
+                  {own.r, own.g, own.b, 0.5f});
     player.SetActive(false);
 
     cast.seeker = &BuildSeekerBody(scene, "Seeker", map.seekerSpawn, cast);
     cast.seekerInput = &AddDragControl(scene, cast.seeker->Object(), Steering::kSeekerSpeed, cast);
     AddTurning(cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0));
+    AddSilhouette(scene, cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0),
+                  {0.6f, 0.65f, 1, 0.5f});
 
     cast.aiSeeker = &BuildSeekerBody(scene, "AI Seeker", map.seekerSpawn, cast);
     SceneObject& ai = cast.aiSeeker->Object();

@@ -20,6 +20,8 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/CameraFraming.h"
 #include "game/GameManager.h"
 #include "game/Hider.h"
 #include "game/MapManager.h"
@@ -31,12 +33,33 @@
 #include "game/Settings.h"
 #include "game/sound/SoundEffects.h"
 #include "toolkit/controls/TouchManager.h"
+#include "toolkit/miscellaneous/Follow.h"
 
 namespace App {
 
 using Engine::Object;
 using Engine::Fields::Apply;
 using SceneParts::OnField;
+
+namespace {
+// The camera keeps the followed character in the middle of the band between the HUD's top row
+// and its bottom boxes (the hint along the bottom fades, so it does not count).
+void AddFraming(Engine::Camera& camera, SceneParts::Cast& cast) {
+    const auto rects = [&](std::initializer_list<const char*> names) {
+        std::vector<Object*> out;
+        for (const char* name : names)
+            if (Engine::Transform* t = cast.hud->GetTransform().Find(name))
+                out.push_back(t->Object().GetComponent<Engine::RectTransform>());
+        return out;
+    };
+    auto& framing = camera.Object().AddComponent<CameraFraming>();
+    Apply(framing,
+          {{"_camera", static_cast<Object*>(&camera)},
+           {"_follow", static_cast<Object*>(camera.Object().GetComponent<Orlemby::Miscellaneous::Follow>())},
+           {"_top", Engine::ObjectList{rects({"Level Box", "Clock", "Hiders Box"})}},
+           {"_bottom", Engine::ObjectList{rects({"Screenshot", "Concealment"})}}});
+}
+}  // namespace
 
 void BuildGameScene(Engine::Scene& scene) {
     BuildGameScene(scene, Maps::LoadAllMaps());
@@ -69,8 +92,10 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
         mapRoots.push_back(&SceneParts::BuildMap(scene, maps[i], static_cast<int>(i) == shown, cast));
     Apply(scene.CreateObject("Maps").AddComponent<MapManager>(), {{"_maps", Engine::ObjectList{mapRoots}}});
 
-    SceneParts::BuildHud(scene, cast);
+    SceneParts::BuildHud(scene, map.clockSeconds, cast);
     SceneParts::BuildActors(scene, map, cast);
+    for (Seeker* seeker : {cast.seeker, cast.aiSeeker})
+        Apply(*seeker, {{"_countdownSeconds", map.countdownSeconds}});
 
     SceneParts::FollowWithCamera(camera, cast.seeker->GetTransform());
 
@@ -85,9 +110,13 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
           {{"_gameManager", static_cast<Object*>(cast.manager)}});
     Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
+    for (CagedHiderPicker* picker : scene.FindComponents<CagedHiderPicker>(true))
+        Apply(*picker, {{"_manager", static_cast<Object*>(cast.manager)}});
     Presentation::AddSeekerReach(scene, cast.player);
     Presentation::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
+    Presentation::AddFreedToast(scene, *cast.hud, bots, cast.manager);
     SceneParts::BuildWindows(scene, cast);
+    AddFraming(camera, cast);
 }
 
 }  // namespace App

@@ -1,5 +1,7 @@
 #include "app/scenes/HudBuilder.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -31,7 +33,7 @@ Engine::SceneObject& AddBox(Engine::Scene& scene, Engine::SceneObject& hud, cons
 
 }  // namespace
 
-void BuildHud(Engine::Scene& scene, Cast& cast) {
+void BuildHud(Engine::Scene& scene, float clockSeconds, Cast& cast) {
     auto& hud = AddCanvas(scene, "HUD", 0);
     cast.hud = &hud;
     auto& levelBox = AddBox(scene, hud, "Level Box", {0, 1}, {200, kTopRow}, {340, 110});
@@ -45,14 +47,18 @@ void BuildHud(Engine::Scene& scene, Cast& cast) {
     auto& clock = AddBox(scene, hud, "Clock", {0.5f, 1}, {0, kTopRow}, {240, 150});
     AddText(scene, clock, "Caption", "Time", {0.5f, 1}, {0, -28}, {220, 50}, 36,
             Engine::TextAnchor::MiddleCenter, kCaption);
-    auto& clockLabel = AddText(scene, clock, "Seconds", "30", {0.5f, 0}, {0, 50}, {220, 90}, 72);
+    auto& clockLabel = AddText(scene, clock, "Seconds", fmt::format("{}", static_cast<int>(clockSeconds)),
+                               {0.5f, 0}, {0, 50}, {220, 90}, 72);
     auto& timer = scene.CreateObject("Match Timer").AddComponent<MatchTimer>();
     Apply(timer, {{"_text", static_cast<Object*>(&clockLabel)},
-                  {"_timerTextContainer", static_cast<Object*>(&clock)}});
+                  {"_timerTextContainer", static_cast<Object*>(&clock)},
+                  {"_matchSeconds", clockSeconds}});
     cast.timer = &timer;
 
     auto& message = scene.CreateObject("Countdown", &hud.GetTransform());
-    Rect(message, {0.5f, 0.62f}, {0, 0}, {800, 160});
+    // Just under the top row: the camera frames the character in the middle of the band below,
+    // so the message stays clear of its head and name.
+    Rect(message, {0.5f, 1}, {0, -330}, {800, 160});
     message.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.35f});
     cast.countdown = &AddText(scene, message, "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 160}, 90);
     cast.countdownContainer = &message;

@@ -7,7 +7,8 @@
 namespace App::SceneParts {
 
 // Built before the actors: the countdown and the clock labels are wired into the seekers and
-// the timer. Fills in the cast's labels, timer and screenshot handler.
-void BuildHud(Engine::Scene& scene, Cast& cast);
+// the timer. Fills in the cast's labels, timer and screenshot handler; the timer runs for the
+// map's clock.
+void BuildHud(Engine::Scene& scene, float clockSeconds, Cast& cast);
 
 }  // namespace App::SceneParts

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -9,10 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Engine {
 
@@ -80,6 +83,68 @@ bool Application::CheckDataFolder() {
     return true;
 }
 
+namespace {
+struct Claim {
+    std::filesystem::path folder;
+    int fd = -1;
+};
+Claim& TheClaim() {
+    static Claim claim;
+    return claim;
+}
+
+// What WriteFileAtomically and CheckDataFolder name their temporary files: a crash leaves them.
+bool IsLeftOver(const std::string& name) {
+    static const std::regex pattern(R"((.+\.tmp-[0-9]+-[0-9]+-[0-9a-f]+)|(\.write-check-[0-9]+))");
+    return std::regex_match(name, pattern);
+}
+
+void RemoveLeftOvers(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code ignored;
+        if (IsLeftOver(entry.path().filename().string()) && entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+}  // namespace
+
+bool Application::ClaimDataFolder(std::string& why) {
+    Claim& claim = TheClaim();
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(DataPath(), ec).lexically_normal();
+    if (claim.fd >= 0 && claim.folder == folder) return true;
+    if (claim.fd >= 0) ::close(claim.fd);
+    claim = Claim{};
+    const std::filesystem::path file = folder / "tallgrass.lock";
+    const OpenedFile lock = OpenRegularFile(file, O_RDWR | O_CREAT);
+    if (!lock) {
+        if (lock.error != 0) return true;  // the folder can't be written: nothing will be kept
+        why = fmt::format("Can't use the data folder {}: {} is {}", folder.string(), file.string(),
+                          lock.reason);
+        return false;
+    }
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+        char text[32] = {};
+        const ssize_t n = ::pread(lock.fd, text, sizeof text - 1, 0);
+        std::string pid = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+        pid = pid.substr(0, pid.find_first_not_of("0123456789"));
+        ::close(lock.fd);
+        why = fmt::format(
+            "The data folder {} is in use by another run of the game (process {}): one run at a time keeps "
+            "its progress there. Wait for it to end, or give this run another --data-dir.",
+            folder.string(), pid.empty() ? "unknown" : pid);
+        return false;
+    }
+    // The process number is for the second run's message only; the lock holds without it.
+    const std::string pid = std::to_string(::getpid());
+    const bool noted = ::ftruncate(lock.fd, 0) == 0 && ::pwrite(lock.fd, pid.data(), pid.size(), 0) >= 0;
+    static_cast<void>(noted);
+    claim = Claim{folder, lock.fd};
+    RemoveLeftOvers(folder);
+    return true;
+}
+
 void Application::ReportSaveFailure(const std::filesystem::path& path, std::string_view reason) {
     AppState& s = State();
     if (s.saveFailures++ > 0) return;
@@ -89,6 +154,10 @@ void Application::ReportSaveFailure(const std::filesystem::path& path, std::stri
     Log::Error(fmt::format("Can't save in the data folder {} ({}); progress and settings will not be kept",
                            folder.string(), where));
     s.saveFailureNote = fmt::format("Progress can't be saved in {}", folder.string());
+}
+
+void Application::CountSaveFailure() {
+    ++State().saveFailures;
 }
 
 bool Application::SaveFailed() {

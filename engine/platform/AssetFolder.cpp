@@ -1,25 +1,26 @@
 #include "engine/platform/AssetFolder.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "engine/platform/Platform.h"
 
-// Both are relative paths set by the build: from the installed executable's folder to the
-// installed share folder, and from the build tree's root to the source tree's assets/.
+// Set by the build: the relative path from the installed executable's folder to the installed
+// share folder.
 #ifndef TALLGRASS_INSTALLED_ASSETS
 #define TALLGRASS_INSTALLED_ASSETS "../share/tallgrass"
-#endif
-#ifndef TALLGRASS_SOURCE_ASSETS
-#define TALLGRASS_SOURCE_ASSETS "../../assets"
 #endif
 
 namespace Engine {
 
 namespace {
 constexpr const char* FontName = "DejaVuSans.ttf";
+// Written by the build at its tree's root: the relative path from there to the source tree's
+// assets/.
+constexpr const char* BuildRootMarker = "tallgrass-source-assets.txt";
 
 bool IsFolder(const std::filesystem::path& path) {
     std::error_code ec;
@@ -38,10 +39,17 @@ std::filesystem::path AssetFolder::Find(const char* environment, const std::file
     const std::filesystem::path folder = executable.parent_path();
     const std::filesystem::path installed = (folder / TALLGRASS_INSTALLED_ASSETS).lexically_normal();
     if (IsFolder(installed)) return installed;
-    // Executables of a build tree sit one or more folders below its root (app/, tests/, bench/).
+    // Executables of a build tree sit one or more folders below its root (app/, tests/, bench/),
+    // which the build marked with the way to its source tree: the nearest marker decides.
     for (std::filesystem::path up = folder; !up.empty(); up = up.parent_path()) {
-        const std::filesystem::path source = (up / TALLGRASS_SOURCE_ASSETS).lexically_normal();
-        if (IsFolder(source / "shaders")) return source;
+        if (IsFile(up / BuildRootMarker)) {
+            std::ifstream marker(up / BuildRootMarker);
+            std::string relative;
+            std::getline(marker, relative);
+            const std::filesystem::path source = (up / relative).lexically_normal();
+            if (!relative.empty() && IsFolder(source / "shaders")) return source;
+            break;
+        }
         if (up == up.root_path() || up == up.parent_path()) break;
     }
     return installed;

@@ -11,8 +11,9 @@ namespace Engine {
 class AssetFolder {
 public:
     // In order: $TALLGRASS_ASSETS when set; the installed share folder beside the executable
-    // (<prefix>/share/tallgrass for <prefix>/bin/tallgrass); the source tree's assets/ seen from
-    // the build tree the executable sits in. When none exists, the installed folder's path, so
+    // (<prefix>/share/tallgrass for <prefix>/bin/tallgrass); the source tree's assets/ named by
+    // the marker its build wrote at the root of the build tree the executable sits in (the
+    // nearest one above it; in or out of the source tree). When none exists, the installed folder's path, so
     // that the missing file named by the caller's error says where it was looked for.
     static std::filesystem::path Root();
 

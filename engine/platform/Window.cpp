@@ -91,6 +91,16 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(_window, title.c_str());
 }
 
+void Window::SetIcon(int width, int height, std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return;
+    // SDL copies the pixels: the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }

@@ -4,8 +4,10 @@
 // what the game sees as the screen. With SDL_VIDEODRIVER=offscreen the window is an EGL
 // surface without any display, which is how GL tests run.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/math/Types.h"
@@ -70,6 +72,9 @@ public:
     // The display's refresh rate in Hz, 0 when it does not say.
     int RefreshRate() const;
     void SetTitle(const std::string& title);
+    // The icon the desktop shows for the window: RGBA8 pixels, rows from the top. A short
+    // buffer or an empty size leaves the icon as it was.
+    void SetIcon(int width, int height, std::span<const uint8_t> rgba);
 
     SDL_Window* Handle() const { return _window; }
     void* GlContext() const { return _context; }

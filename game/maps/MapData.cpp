@@ -50,6 +50,9 @@ constexpr int32_t kMinFieldSide = 10;
 constexpr int32_t kMaxFieldSide = 200;
 // Authored maps are a few kilobytes; anything this large is not a map.
 constexpr std::uintmax_t kMaxMapFileBytes = 4u << 20;
+// A clock and a countdown a match can be played with.
+constexpr float kMinClockSeconds = 5, kMaxClockSeconds = 600;
+constexpr int64_t kMaxCountdownSeconds = 10;
 
 // Reads one map document, naming the file and the field in every complaint.
 class Reader {
@@ -216,10 +219,24 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
     map.seekerSpawn = spawnPoint(r.Require(spawns, "seeker", "spawns.seeker"), "spawns.seeker");
     map.playerSpawn = spawnPoint(r.Require(spawns, "player", "spawns.player"), "spawns.player");
     const json& hiders = r.Require(spawns, "hiders", "spawns.hiders");
-    if (!hiders.is_array() || static_cast<int>(hiders.size()) != kBotHiders)
-        r.Fail("spawns.hiders", fmt::format("expected a list of {} points", kBotHiders));
+    if (!hiders.is_array() || hiders.empty() || hiders.size() > static_cast<size_t>(kMaxBotHiders))
+        r.Fail("spawns.hiders", fmt::format("expected a list of 1 to {} points", kMaxBotHiders));
     for (size_t i = 0; i < hiders.size(); ++i)
         map.hiderSpawns.push_back(spawnPoint(hiders[i], fmt::format("spawns.hiders[{}]", i)));
+
+    if (root.contains("clock")) {
+        map.clockSeconds = r.Number(root.at("clock"), "clock");
+        if (map.clockSeconds < kMinClockSeconds || map.clockSeconds > kMaxClockSeconds)
+            r.Fail("clock", fmt::format("expected {} to {} seconds", kMinClockSeconds, kMaxClockSeconds));
+    }
+    if (root.contains("countdown")) {
+        const json& countdown = root.at("countdown");
+        if (!countdown.is_number_integer() || Reader::Whole(countdown) < 0 ||
+            Reader::Whole(countdown) > kMaxCountdownSeconds)
+            r.Fail("countdown", fmt::format("expected whole seconds from 0 to {}, got {}",
+                                            kMaxCountdownSeconds, Engine::JsonExcerpt(countdown)));
+        map.countdownSeconds = static_cast<int>(Reader::Whole(countdown));
+    }
 
     if (root.contains("colors")) {
         const json& colors = root.at("colors");

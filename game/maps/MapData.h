@@ -45,6 +45,9 @@ struct MapColors {
     Engine::Color sky{0.62f, 0.80f, 0.95f, 1};
 };
 
+inline constexpr float kDefaultClockSeconds = 30;
+inline constexpr int kDefaultCountdownSeconds = 3;
+
 struct MapData {
     std::string name;
     std::filesystem::path file;
@@ -55,14 +58,19 @@ struct MapData {
     std::vector<Obstacle> obstacles;
     Engine::Vector2 seekerSpawn{0};
     Engine::Vector2 playerSpawn{0};
-    std::vector<Engine::Vector2> hiderSpawns;
+    std::vector<Engine::Vector2> hiderSpawns;  // one bot hider starts on each
     MapColors colors;
+    // The match this map plays: the clock's length once the seeker hunts, and the seeker's
+    // countdown before it.
+    float clockSeconds = kDefaultClockSeconds;
+    int countdownSeconds = kDefaultCountdownSeconds;
 
     bool GrassAt(Engine::Vector2 p) const;
 };
 
-// Bots listed in every map: the scene builds this many bot hiders.
-inline constexpr int kBotHiders = 5;
+// The most bots a map may list (one colour each beside the player's); the scene builds one bot
+// hider per listed spawn.
+inline constexpr int kMaxBotHiders = 5;
 
 MapData LoadMap(const std::filesystem::path& file);
 MapData ParseMap(std::string_view json, const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "toolkit/Orlemby.h"
 
 namespace {
 
@@ -139,6 +140,21 @@ TEST(CommandLine, AScreenshotNameMustEndInPng) {
         const Parsed p = Parse({"--headless", "--screenshot", name});
         ASSERT_TRUE(p.options) << name << ": " << p.error;
         EXPECT_EQ(p.options->screenshot, name);
+    }
+}
+
+// --version was refused as an unknown flag (exit 2 with the usage); it prints the version and
+// runs nothing, whatever else is on the line.
+TEST(CommandLine, VersionPrintsTheVersionAndRunsNothing) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"--headless", "--matches", "3", "--version"}}) {
+        testing::internal::CaptureStdout();
+        const Parsed p = Parse(args);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(p.options);
+        EXPECT_EQ(p.exitCode, 0);
+        EXPECT_EQ(p.error, "");
+        EXPECT_EQ(out, std::string("tallgrass ") + Orlemby::Version() + "\n");
     }
 }
 

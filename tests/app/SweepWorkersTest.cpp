@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Sweep.h"
+#include "engine/platform/Application.h"
 
 namespace {
 
@@ -48,6 +49,22 @@ TEST(SweepWorkers, RecordsArriveInMatchOrderWhateverTheWorkers) {
             EXPECT_EQ(seen[i].win, want.win);
         }
     }
+}
+
+// A worker that played but could not save (its own log told it) makes the parent's run a save
+// failure too, so that its exit status says so.
+TEST(SweepWorkers, AWorkersSaveFailureReachesTheParent) {
+    Engine::Application::ClearSaveFailure();
+    const bool ok = App::PlayMatches(
+        {1, 6}, 2,
+        [](int match) {
+            if (match == 4) Engine::Application::CountSaveFailure();
+            return std::optional<MatchRecord>(Played(match));
+        },
+        [](const MatchRecord&) {});
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Engine::Application::SaveFailed());
+    Engine::Application::ClearSaveFailure();
 }
 
 // A match that does not end, and a worker that dies: the sweep says so and does not wait for

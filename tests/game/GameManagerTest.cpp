@@ -74,7 +74,7 @@ protected:
         lost = &Window("Lost");
         auto& seekerWindow = Window("Seeker Window");
         auto& hiderWindow = Window("Hider Window");
-        for (auto** l : {&victory, &defeat, &level, &left}) *l = &Make<Engine::Text>("Label");
+        for (auto** l : {&victory, &defeat, &level, &left, &reached}) *l = &Make<Engine::Text>("Label");
         std::vector<Object*> list;
         for (auto* h : hiders) list.push_back(h);
         manager = &Make<GameManager>("Game");
@@ -92,7 +92,8 @@ protected:
                          {"_victoryMessage", static_cast<Object*>(victory)},
                          {"_defeatMessage", static_cast<Object*>(defeat)},
                          {"_currentLevel", static_cast<Object*>(level)},
-                         {"_hidersLeft", static_cast<Object*>(left)}});
+                         {"_hidersLeft", static_cast<Object*>(left)},
+                         {"_levelReached", static_cast<Object*>(reached)}});
         won->OnOpened().Add([this] { ++wonOpened; });
         lost->OnOpened().Add([this] { ++lostOpened; });
         Step();
@@ -105,7 +106,7 @@ protected:
     Seeker *seeker = nullptr, *ai = nullptr;
     Orlemby::Miscellaneous::Follow* follow = nullptr;
     Orlemby::UI::WindowUI *won = nullptr, *lost = nullptr;
-    Engine::Text *victory = nullptr, *defeat = nullptr, *level = nullptr, *left = nullptr;
+    Engine::Text *victory = nullptr, *defeat = nullptr, *level = nullptr, *left = nullptr, *reached = nullptr;
     GameManager* manager = nullptr;
     int wonOpened = 0, lostOpened = 0;
 };
@@ -138,6 +139,10 @@ TEST_F(GameManagerTest, SeekerWinsWhenAllAreCaughtAndTheCounterRises) {
     EXPECT_EQ(victory->GetText(), "All hiders found!");
     EXPECT_EQ(left->GetText(), "x0");
     EXPECT_EQ(Engine::Prefs::GetInt("Level", 1), 2);
+    // The won window names the level reached; the level label, written at the first frame
+    // only, shows the new value after the reload.
+    EXPECT_EQ(reached->GetText(), "Level 2 reached");
+    EXPECT_EQ(level->GetText(), "Level 1");
     EXPECT_EQ(sink->lines, (std::vector<std::string>{"started 1", "finished won 1.0 2"}));
     EXPECT_EQ(wonOpened, 1);
     EXPECT_EQ(lostOpened, 0);

@@ -59,6 +59,7 @@ TEST_F(SettingsTest, LaunchAppliesTheSoundAndTheMapRotation) {
     Settings::SetMapRotation(5);
     Engine::Prefs::Reload();
     Settings::ApplyAtLaunch();
+    MapManager::RestoreRotation();
     EXPECT_TRUE(Engine::Audio::Muted());
     EXPECT_EQ(MapManager::ReloadCount(), 5);
     Settings::SetSoundOn(true);

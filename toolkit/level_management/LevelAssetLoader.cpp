@@ -1,6 +1,8 @@
 #include "toolkit/level_management/LevelAssetLoader.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -274,7 +276,8 @@ void LevelAssetLoader::ReadRule(const json& value, const Where& where, LevelRule
         for (size_t i = 0; i < rules->size(); ++i) {
             const Where at = where.Field("_rules").Item(i);
             ReadSectionRule((*rules)[i], at, rule._rules[i]);
-            sections += rule._rules[i]._procedural ? rule._rules[i]._drawsCount : 1;
+            // A count of 0 or below draws nothing.
+            sections += rule._rules[i]._procedural ? std::max(rule._rules[i]._drawsCount, 0) : 1;
             if (sections > kMaxSectionsPerRule)
                 at.Fail(fmt::format("the rule asks for more than {} sections", kMaxSectionsPerRule));
         }
@@ -287,8 +290,8 @@ void LevelAssetLoader::ReadRule(const json& value, const Where& where, LevelRule
 void LevelAssetLoader::ReadSectionRule(const json& value, const Where& where, LevelSectionRule& rule) {
     ExpectObject(value, where, {"_procedural", "_section", "_bucket", "_drawsCount"});
     rule._procedural = ReadBool(value, where, "_procedural", false);
+    // 0 or below adds nothing, as the rule itself says; only a huge count is refused.
     rule._drawsCount = ReadInt(value, where, "_drawsCount", 0);
-    if (rule._drawsCount < 0) where.Field("_drawsCount").Fail("must be 0 or more");
     if (rule._drawsCount > kMaxSectionsPerRule)
         where.Field("_drawsCount").Fail(fmt::format("must be {} or less", kMaxSectionsPerRule));
     if (const auto it = value.find("_section"); it != value.end())

@@ -6,10 +6,17 @@
 
 #include "app/scenes/GameScene.h"
 #include "engine/core/Scene.h"
+#include "game/GameManager.h"
+#include "game/MapManager.h"
+#include "game/MatchTimer.h"
+#include "game/Seeker.h"
 #include "game/maps/MapData.h"
+#include "tests/app/scenes/GameSceneFixture.h"
 #include "tests/support/SceneTest.h"
 
 namespace {
+
+using GameSceneMatchTest = TestSupport::GameSceneTest;
 
 TEST(GameSceneBuild, ABadMapFileStopsTheBuildBeforeAnythingIsMade) {
     TestSupport::TempDir assets;
@@ -31,6 +38,28 @@ TEST(GameSceneBuild, ABadMapFileStopsTheBuildBeforeAnythingIsMade) {
     }
     EXPECT_TRUE(scene.Objects().empty());
     ::unsetenv("TALLGRASS_ASSETS");
+}
+
+// A map's own match: its countdown, its clock and as many bots as it lists spawns for.
+TEST_F(GameSceneMatchTest, PlaysTheMatchTheMapAuthors) {
+    Maps::MapData map = Maps::LoadAllMaps().front();
+    map.clockSeconds = 12;
+    map.countdownSeconds = 1;
+    map.hiderSpawns.resize(2);
+    MapManager::SetReloadCount(0);
+    Load([&](Engine::Scene& scene) { App::BuildGameScene(scene, {map}); }, "Game");
+    Step();
+    GameManager& manager = *Scene().FindComponent<GameManager>();
+    EXPECT_EQ(manager.Hiders().size(), 3u);  // the two bots and the player's stand-in
+    manager.PlayAsSeeker();
+    StepSeconds(0.9f);
+    EXPECT_EQ(manager.PlayerSeeker()->State(), SeekerState::Counting);
+    StepSeconds(0.3f);
+    ASSERT_EQ(manager.PlayerSeeker()->State(), SeekerState::Seeking);
+    EXPECT_GT(manager.Timer()->RemainingSeconds(), 11.5f);
+    EXPECT_LE(manager.Timer()->RemainingSeconds(), 12.0f);
+    StepSeconds(12.0f);
+    EXPECT_TRUE(manager.IsGameOver());
 }
 
 }  // namespace

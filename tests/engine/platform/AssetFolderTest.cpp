@@ -43,6 +43,29 @@ TEST(AssetFolder, IsFoundInOrderEnvironmentInstalledSourceTree) {
     EXPECT_EQ(AssetFolder::Find(nullptr, stray), (elsewhere.Path() / "share" / "tallgrass"));
 }
 
+// A build tree outside the source tree (cmake -S src -B elsewhere): its executables find the
+// source tree through the marker at their build's root, at any depth; a program at the same
+// depth elsewhere, or under a build tree whose marker names no assets, finds nothing.
+TEST(AssetFolder, AnOutOfTreeBuildFindsItsOwnSourceTreeOnly) {
+    TestSupport::TempDir source, build, elsewhere;
+    std::filesystem::create_directories(source.Path() / "assets" / "shaders");
+    const std::filesystem::path relative = (source.Path() / "assets").lexically_relative(build.Path());
+    std::ofstream(build.Path() / "tallgrass-source-assets.txt") << relative.string() << "\n";
+    const std::filesystem::path assets = source.Path() / "assets";
+    EXPECT_EQ(AssetFolder::Find(nullptr, build.Path() / "app" / "tallgrass"), assets);
+    EXPECT_EQ(AssetFolder::Find(nullptr, build.Path() / "tests" / "deep" / "tests_x"), assets);
+    // The same depth as the build's executables, without a marker above it.
+    for (const auto& stray : {elsewhere.Path() / "app" / "tallgrass", elsewhere.Path() / "tallgrass"})
+        EXPECT_EQ(AssetFolder::Find(nullptr, stray),
+                  (stray.parent_path() / "../share/tallgrass").lexically_normal())
+            << stray;
+    // A marker whose way leads to no assets: the installed path, not a search further up.
+    std::filesystem::create_directories(build.Path() / "inner");
+    std::ofstream(build.Path() / "inner" / "tallgrass-source-assets.txt") << "nowhere\n";
+    EXPECT_EQ(AssetFolder::Find(nullptr, build.Path() / "inner" / "app" / "tallgrass"),
+              (build.Path() / "inner" / "share" / "tallgrass"));
+}
+
 TEST(AssetFolder, FontIsTheBundledCopyElseTheSystemOne) {
     TestSupport::TempDir assets;
     ::setenv("TALLGRASS_ASSETS", assets.Path().c_str(), 1);

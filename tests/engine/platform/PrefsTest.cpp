@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -231,6 +232,41 @@ TEST_F(PrefsFile, AnUnwritableDataFolderIsReportedOnce) {
     EXPECT_TRUE(Application::CheckDataFolder());
     EXPECT_FALSE(Application::SaveFailed());
     EXPECT_FALSE(std::filesystem::exists(DataDir() / fmt::format(".write-check-{}", ::getpid())));
+}
+
+// Two runs on one data folder lost each other's wins: one run at a time owns it, and a second is
+// told which process holds it. The owner clears what crashed runs left beside their saves.
+TEST_F(PrefsFile, OneRunAtATimeOwnsTheDataFolder) {
+    for (const char* name :
+         {"prefs.json.tmp-4242-0-1a2b3c", ".write-check-4242", "notes.txt", "prefs.json.tmp"})
+        Write(name, "x");
+    int claimed[2], release[2];
+    ASSERT_EQ(::pipe(claimed), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        std::string why;
+        const char ok = Application::ClaimDataFolder(why) ? '1' : '0';
+        char done = 0;
+        const bool talked = ::write(claimed[1], &ok, 1) == 1 && ::read(release[0], &done, 1) >= 0;
+        ::_exit(talked ? 0 : 1);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(claimed[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    std::string why;
+    EXPECT_FALSE(Application::ClaimDataFolder(why));
+    EXPECT_NE(why.find(fmt::format("is in use by another run of the game (process {})", other)),
+              std::string::npos)
+        << why;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"notes.txt", "prefs.json.tmp", "tallgrass.lock"}));
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(status, 0);
+    for (int fd : {claimed[0], claimed[1], release[0], release[1]}) ::close(fd);
+    EXPECT_TRUE(Application::ClaimDataFolder(why)) << why;
 }
 
 TEST(Folders, IsInsideFolderRefusesPathsThatLeaveIt) {

@@ -16,7 +16,8 @@ TEST(MapFiles, EveryAuthoredMapLoadsAndIsPlayable) {
     for (const auto& map : maps) {
         SCOPED_TRACE(map.file.string());
         EXPECT_FALSE(map.grass.empty());
-        EXPECT_EQ(static_cast<int>(map.hiderSpawns.size()), Maps::kBotHiders);
+        EXPECT_GE(map.hiderSpawns.size(), 1u);
+        EXPECT_LE(static_cast<int>(map.hiderSpawns.size()), Maps::kMaxBotHiders);
         // Nobody starts hidden: a hider born in grass would make the first seconds meaningless.
         EXPECT_FALSE(map.GrassAt(map.seekerSpawn));
     }
@@ -70,6 +71,14 @@ TEST(MapFiles, BadFieldsAreNamed) {
         {"/spawns/player", {10, 10}, "spawns.player"},
         {"/spawns/hiders/4", {21, 1}, "spawns.hiders[4]"},
         {"/colors", {{"grass", {2, 0, 0}}}, "colors.grass[0]"},
+        {"/spawns/hiders", nlohmann::json::array(), "spawns.hiders"},
+        {"/spawns/hiders/5", {8, 8}, "spawns.hiders"},
+        {"/clock", 4, "clock"},
+        {"/clock", 601, "clock"},
+        {"/clock", "long", "clock"},
+        {"/countdown", 1.5, "countdown"},
+        {"/countdown", -1, "countdown"},
+        {"/countdown", 11, "countdown"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = nlohmann::json::parse(good);
@@ -97,6 +106,27 @@ TEST(MapFiles, BadFieldsAreNamed) {
         Maps::MapFileError);
     EXPECT_THROW(Maps::ParseMap("{\"name\": ", "maps/t.json"), Maps::MapFileError);
     EXPECT_THROW(Maps::LoadMap("maps/none.json"), Maps::MapFileError);
+}
+
+// The match a map plays: the clock and the countdown default to the usual match, and the bots
+// are as many as the spawns listed.
+TEST(MapFiles, MatchValuesDefaultAndAreRead) {
+    const std::string plain = R"({"name": "T", "field": [20, 20], "grass": [{"center": [5, 5], "radius": 2}],
+        "spawns": {"seeker": [1, 1], "player": [2, 2], "hiders": [[3, 3], [4, 4], [5, 5], [6, 6], [7, 7]]}})";
+    const Maps::MapData usual = Maps::ParseMap(plain, "maps/t.json");
+    EXPECT_EQ(usual.clockSeconds, 30);
+    EXPECT_EQ(usual.countdownSeconds, 3);
+    EXPECT_EQ(usual.hiderSpawns.size(), 5u);
+
+    nlohmann::json doc = nlohmann::json::parse(plain);
+    doc["clock"] = 42.5;
+    doc["countdown"] = 0;
+    doc["spawns"]["hiders"] = {{3, 3}, {4, 4}};
+    const Maps::MapData own = Maps::ParseMap(doc.dump(), "maps/t.json");
+    EXPECT_EQ(own.clockSeconds, 42.5f);
+    EXPECT_EQ(own.countdownSeconds, 0);
+    ASSERT_EQ(own.hiderSpawns.size(), 2u);
+    EXPECT_EQ(own.hiderSpawns[1], Engine::Vector2(4, 4));
 }
 
 // Numbers the JSON grammar allows but the map can't hold, and nesting no map has: each is

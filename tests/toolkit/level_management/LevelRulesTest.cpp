@@ -120,8 +120,11 @@ TEST_F(LevelTest, DrawsFromBuckets) {
     Templates({"A", "B", "C"});
     files["b.json"] = R"({"_sections": ["A", "B", "C"]})";
     files["again.json"] = R"({"_allowRepetitionWhenDrawing": true, "_sections": ["A"]})";
+    // A count of 0 or below adds nothing and raises nothing while the bucket is set.
     files["g.json"] = R"({"type": "SequentialLevelGroup", "_levels": [
-        {"_rules": [{"_procedural": true, "_bucket": "b.json", "_drawsCount": 0}]},
+        {"_rules": [{"_procedural": true, "_bucket": "b.json", "_drawsCount": 0},
+                    {"_procedural": true, "_bucket": "b.json", "_drawsCount": -3},
+                    {"_procedural": true, "_bucket": "b.json", "_drawsCount": -2147483648}]},
         {"_rules": [{"_procedural": true, "_bucket": "b.json", "_drawsCount": 2},
                     {"_procedural": true, "_bucket": "b.json", "_drawsCount": 1}]},
         {"_rules": [{"_procedural": true, "_bucket": "again.json", "_drawsCount": 4}]}]})";
@@ -273,7 +276,6 @@ TEST_F(LevelTest, HostileCountsAndReferencesAreRefused) {
     };
     files["levels/g_max.json"] = withDraws("2147483647");
     files["levels/g_wrap.json"] = withDraws("18446744073709551615");
-    files["levels/g_minus.json"] = withDraws("-3");
     files["levels/g_sum.json"] = R"({"type": "SequentialLevelGroup", "_levels": [{"_rules": [
         {"_procedural": true, "_bucket": "b.json", "_drawsCount": 4000},
         {"_procedural": true, "_bucket": "b.json", "_drawsCount": 4000}]}]})";
@@ -295,8 +297,6 @@ TEST_F(LevelTest, HostileCountsAndReferencesAreRefused) {
          "levels/g_max.json: _levels[0]._rules[0]._drawsCount: must be 4096 or less"},
         {R"({"_loopableLevelGroups": ["g_wrap.json"]})",
          "levels/g_wrap.json: _levels[0]._rules[0]._drawsCount: integer out of range"},
-        {R"({"_loopableLevelGroups": ["g_minus.json"]})",
-         "levels/g_minus.json: _levels[0]._rules[0]._drawsCount: must be 0 or more"},
         {R"({"_loopableLevelGroups": ["g_sum.json"]})",
          "levels/g_sum.json: _levels[0]._rules[1]: the rule asks for more than 4096 sections"},
         {R"({"_loopableLevelGroups": ["/etc/g.json"]})",

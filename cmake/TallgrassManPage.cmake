@@ -1,0 +1,73 @@
+# cmake -P script run by the build: writes the manual page from the executable's own usage, so
+# that the page lists exactly the flags the parser takes.
+#   EXECUTABLE  the built tallgrass; TEMPLATE the page around the options; OUTPUT the page
+#   VERSION, DATE  for the page's header
+cmake_minimum_required(VERSION 3.25)
+
+# In a sanitizer build, leaks are for the soak to find, not for the page's build to fail on.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+execute_process(COMMAND ${EXECUTABLE} --help RESULT_VARIABLE result OUTPUT_VARIABLE usage ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${EXECUTABLE} --help exited ${result}: ${errors}")
+endif()
+
+function(roff_escape text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  # A dot or a quote at the start of a line would be read as a request.
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The usage lists "  FLAGS [TYPE]  Description", the description on the next line when the
+# flags are long; everything after "Options:".
+string(REPLACE ";" "\\;" usage "${usage}")
+string(REPLACE "\n" ";" lines "${usage}")
+set(in_options FALSE)
+set(options "")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Options:")
+    set(in_options TRUE)
+  elseif(in_options AND line MATCHES "^  (-[^ ]+)( ([^ ]+))?( +(.*))?$")
+    set(flags "${CMAKE_MATCH_1}")
+    set(type "${CMAKE_MATCH_3}")
+    set(text "${CMAKE_MATCH_5}")
+    string(REPLACE "," ";" flags "${flags}")
+    set(head "")
+    foreach(flag IN LISTS flags)
+      roff_escape("${flag}" flag)
+      if(NOT head STREQUAL "")
+        string(APPEND head ", ")
+      endif()
+      string(APPEND head "\\fB${flag}\\fR")
+    endforeach()
+    if(NOT type STREQUAL "")
+      roff_escape("${type}" type)
+      string(APPEND head " \\fI${type}\\fR")
+    endif()
+    string(APPEND options ".TP\n${head}\n")
+    if(NOT text STREQUAL "")
+      roff_escape("${text}" text)
+      string(APPEND options "${text}\n")
+    endif()
+    math(EXPR count "${count} + 1")
+  elseif(in_options AND line MATCHES "^ +([^ ].*)$")
+    roff_escape("${CMAKE_MATCH_1}" text)
+    string(APPEND options "${text}\n")
+  endif()
+endforeach()
+if(count LESS 2)
+  message(FATAL_ERROR "no options found in the usage of ${EXECUTABLE}:\n${usage}")
+endif()
+string(STRIP "${options}" OPTIONS)
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+
+# A usage text that roff misreads (a line starting with a dot or a quote) fails the build here.
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -ww -z ${OUTPUT} RESULT_VARIABLE result ERROR_VARIABLE warnings)
+  if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "groff reads ${OUTPUT} with warnings:\n${warnings}")
+  endif()
+endif()
