@@ -274,6 +274,20 @@ async function main() {
     const l0 = meanLuma(before), l1 = meanLuma(after);
     expect(l1 < 0.85 * l0, `the screen did not darken under the pause window (mean light ${l0.toFixed(0)} -> ${l1.toFixed(0)})`);
   });
+  await check('Fullscreen from the pause window', async () => {
+    expect(play && seek, 'no pause window to press Fullscreen in');
+    // The pause window's buttons sit on the screen's middle line, Fullscreen 210 units below it.
+    const unit = (seek.x1 - seek.x0 + 2) / 640;
+    await play.touchscreen.tap(195, (1688 / 2 + 210 * unit) / 2);
+    const on = () => play.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 }).then(() => true, () => false);
+    if (await on()) return;
+    // Tell a request left for the next input event (the browser allows one only in a touch's
+    // wake) from none at all: the player would see nothing until touching again.
+    await play.touchscreen.tap(195, 260);
+    throw new Error(await on()
+      ? 'fullscreen came on only at the next touch, not at the press of Fullscreen'
+      : 'no fullscreen after the press of Fullscreen');
+  });
   if (play) await play.browserContext().close();
 
   await check('the loading bar counts up while the files arrive', async () => {
