@@ -170,7 +170,12 @@
         if (page.problem) return;
         if (status !== 0)
           showMessage('Tallgrass stopped', `The game ended with exit status ${status}.`, { withOutput: true });
-        else showMessage('Tallgrass has ended', 'Reload to play again.', { withOutput: true, buttonText: 'Play again' });
+        // A run given a command line (a headless match) has its say; a player's Quit just ends.
+        else
+          showMessage('Tallgrass has ended', 'Reload to play again.', {
+            withOutput: page.args.length > 0,
+            buttonText: 'Play again',
+          });
       },
       onAbort(what) {
         fail('Tallgrass stopped', `The game stopped on an internal error: ${what}`, { withOutput: true });

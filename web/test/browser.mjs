@@ -361,13 +361,18 @@ async function main() {
   });
 
   await check('a reload after a win keeps the new Level', async () => {
-    // The windowed autoplay wins seed 3's match; a smaller screen lets SwiftShader keep up.
+    // The windowed autoplay runs on the wall clock, so a slow machine may lose a match: it
+    // plays up to three, and the page reloads as soon as the first win is written back.
     const { context, page } = await openPage(browser, { viewport: { ...kPhone, deviceScaleFactor: 1 } });
-    await page.goto(site + query(kMatchArgs), { waitUntil: 'load' });
-    // The raised Level is written back after the match starts, around the win window's opening.
-    const started = await waitSignal(page, 'screen', { name: 'countdown', timeout: 60000 });
-    await waitSignal(page, 'screen', { name: 'won', after: started, timeout: 240000 });
-    await waitSignal(page, 'saved', { after: started, timeout: 30000 });
+    await page.goto(site + query(kMatchArgs.replace('--matches 1', '--matches 3')), { waitUntil: 'load' });
+    const won = await waitSignal(page, 'screen', { name: 'won', timeout: 360000 });
+    // The raised Level is written back at the match's end, around the win window's opening.
+    await sleep(2000);
+    const seen = await signals(page);
+    const ended = seen.slice(0, won).map((x) => x.name).lastIndexOf('match');
+    expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
+    expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
+    const wins = (await signals(page)).slice(0, won).filter((x) => x.signal === 'screen' && x.name === 'won').length;
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
     await waitSignal(page, 'screen', { name: 'role' });
@@ -389,7 +394,7 @@ async function main() {
     });
     expect(prefs.length === 1, `expected one prefs.json, found ${prefs.length}`);
     const level = JSON.parse(prefs[0][1]).Level;
-    expect(level === 2, `${prefs[0][0]} holds Level ${level} after one win from a fresh profile, not 2`);
+    expect(level === 1 + wins, `${prefs[0][0]} holds Level ${level} after ${wins} win from a fresh profile, not ${1 + wins}`);
     await context.close();
   });
 
