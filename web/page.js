@@ -63,7 +63,7 @@
     }
     // Known sizes give a true percentage; a host that compresses on the fly hides them.
     const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
-    setLoading(percent, `Loading… ${percent}%`);
+    setLoading(percent, percent < 100 ? `Loading… ${percent}%` : 'Starting…');
   }
 
   function hideLoading() {
@@ -170,7 +170,12 @@
         if (page.problem) return;
         if (status !== 0)
           showMessage('Tallgrass stopped', `The game ended with exit status ${status}.`, { withOutput: true });
-        else showMessage('Tallgrass has ended', 'Reload to play again.', { withOutput: true, buttonText: 'Play again' });
+        // A run given a command line (a headless match) has its say; a player's Quit just ends.
+        else
+          showMessage('Tallgrass has ended', 'Reload to play again.', {
+            withOutput: page.args.length > 0,
+            buttonText: 'Play again',
+          });
       },
       onAbort(what) {
         fail('Tallgrass stopped', `The game stopped on an internal error: ${what}`, { withOutput: true });
@@ -181,7 +186,6 @@
       .then((bytes) => {
         if (page.problem) return;
         dataBuffer = bytes;
-        setLoading(100, 'Starting…');
         const script = document.createElement('script');
         script.src = 'tallgrass.js';
         script.onerror = () =>

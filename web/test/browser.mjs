@@ -274,6 +274,20 @@ async function main() {
     const l0 = meanLuma(before), l1 = meanLuma(after);
     expect(l1 < 0.85 * l0, `the screen did not darken under the pause window (mean light ${l0.toFixed(0)} -> ${l1.toFixed(0)})`);
   });
+  await check('Fullscreen from the pause window', async () => {
+    expect(play && seek, 'no pause window to press Fullscreen in');
+    // The pause window's buttons sit on the screen's middle line, Fullscreen 210 units below it.
+    const unit = (seek.x1 - seek.x0 + 2) / 640;
+    await play.touchscreen.tap(195, (1688 / 2 + 210 * unit) / 2);
+    const on = () => play.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 }).then(() => true, () => false);
+    if (await on()) return;
+    // Tell a request left for the next input event (the browser allows one only in a touch's
+    // wake) from none at all: the player would see nothing until touching again.
+    await play.touchscreen.tap(195, 260);
+    throw new Error(await on()
+      ? 'fullscreen came on only at the next touch, not at the press of Fullscreen'
+      : 'no fullscreen after the press of Fullscreen');
+  });
   if (play) await play.browserContext().close();
 
   await check('the loading bar counts up while the files arrive', async () => {
@@ -340,19 +354,25 @@ async function main() {
     const bytes = fs.readFileSync(path.join(folder, file));
     expect(/\.png$/i.test(file), `the download is named '${file}', not *.png`);
     const img = decodePng(bytes);
-    expect(img.width > 0 && img.height > 0, 'the PNG has no pixels');
+    expect(img.width === 780 && img.height === 1688, `the photo is ${img.width}x${img.height}, not the screen's 780x1688`);
+    expect(spread(img) >= 12, 'the photo is nearly blank');
     await context.close();
     fs.rmSync(folder, { recursive: true, force: true });
   });
 
   await check('a reload after a win keeps the new Level', async () => {
-    // The windowed autoplay wins seed 3's match; a smaller screen lets SwiftShader keep up.
+    // The windowed autoplay runs on the wall clock, so a slow machine may lose a match: it
+    // plays up to three, and the page reloads as soon as the first win is written back.
     const { context, page } = await openPage(browser, { viewport: { ...kPhone, deviceScaleFactor: 1 } });
-    await page.goto(site + query(kMatchArgs), { waitUntil: 'load' });
-    // The raised Level is written back after the match starts, around the win window's opening.
-    const started = await waitSignal(page, 'screen', { name: 'countdown', timeout: 60000 });
-    await waitSignal(page, 'screen', { name: 'won', after: started, timeout: 240000 });
-    await waitSignal(page, 'saved', { after: started, timeout: 30000 });
+    await page.goto(site + query(kMatchArgs.replace('--matches 1', '--matches 3')), { waitUntil: 'load' });
+    const won = await waitSignal(page, 'screen', { name: 'won', timeout: 360000 });
+    // The raised Level is written back at the match's end, around the win window's opening.
+    await sleep(2000);
+    const seen = await signals(page);
+    const ended = seen.slice(0, won).map((x) => x.name).lastIndexOf('match');
+    expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
+    expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
+    const wins = (await signals(page)).slice(0, won).filter((x) => x.signal === 'screen' && x.name === 'won').length;
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
     await waitSignal(page, 'screen', { name: 'role' });
@@ -374,7 +394,7 @@ async function main() {
     });
     expect(prefs.length === 1, `expected one prefs.json, found ${prefs.length}`);
     const level = JSON.parse(prefs[0][1]).Level;
-    expect(level === 2, `${prefs[0][0]} holds Level ${level} after one win from a fresh profile, not 2`);
+    expect(level === 1 + wins, `${prefs[0][0]} holds Level ${level} after ${wins} win from a fresh profile, not ${1 + wins}`);
     await context.close();
   });
 
@@ -515,6 +535,7 @@ async function main() {
     fs.rmSync(dataDir, { recursive: true, force: true });
     const ratio = fastest(webMs) / fastest(nativeMs);
     numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns}; web timed from main to exit]`);
+    numbers.push(`match web: ${webLine}`);
     if (nativeLine !== webLine) numbers.push(`note: the match differs: web '${webLine}', native '${nativeLine}'`);
     expect(ratio <= kRatioGoal, `the match takes ${ratio.toFixed(2)} times as long in the browser`);
   });
