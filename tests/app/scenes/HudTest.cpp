@@ -123,6 +123,27 @@ TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
     }
 }
 
+// A window resized during a match (no reload): the readout is made anew for the new size, so it
+// keeps to the HUD's scale and clear of the level box.
+TEST_F(HudTest, FrameRateReadoutFollowsAResizedWindow) {
+    Settings::SetShowFrameRate(true);
+    Engine::Screen::SetSize(1080, 1920);
+    StartSeeking();
+    for (const Engine::Vector2Int size : {Engine::Vector2Int{360, 640}, Engine::Vector2Int{960, 540}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Engine::Screen::SetSize(size.x, size.y);
+        Step(3);
+        const Engine::GuiLabel* line = FpsLine();
+        ASSERT_NE(line, nullptr);
+        const float margin = 30 * Object("HUD").GetComponent<Engine::Canvas>()->ScaleFactor();
+        const Engine::Rect backing = Engine::Gui::BackingRect(*line);
+        EXPECT_NEAR(backing.x, margin, 1.0f);
+        int boxes = 0;
+        EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
+        EXPECT_EQ(Scene().FindComponents<Orlemby::DebugUtilities::FpsDisplay>().size(), 1u);
+    }
+}
+
 // The note that the data folder can't be written: on a backing, a long folder name still on
 // the screen, and clear of the HUD's boxes (the clock among them).
 TEST_F(HudTest, SaveFailureNoteReadsFitsAndKeepsClearOfTheHud) {
