@@ -278,6 +278,24 @@ TEST_P(CageArrowTest, CagedBotsArePointedAtAndFreeingOneIsToldInTheHiderRole) {
 
 INSTANTIATE_TEST_SUITE_P(BothRoles, CageArrowTest, ::testing::Values("seeker", "hider"));
 
+// The end windows keep Photo at hand, undimmed, where the HUD has it: a touch there takes one.
+TEST_F(HudTest, PhotoWorksOnTheEndWindows) {
+    StartSeeking();
+    for (const auto& hider : Manager().Hiders()) hider->SetCaught(true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Showing("Won Window"));
+    Engine::Transform* photo = Object("Won Window").GetTransform().Find("End Photo");
+    ASSERT_NE(photo, nullptr);
+    const Engine::Rect there = photo->Object().GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect hud = Object("Screenshot").GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(there.x, hud.x, 0.5f);
+    EXPECT_NEAR(there.y, hud.y, 0.5f);
+    const Engine::Vector2 center{there.x + there.width / 2, there.y + there.height / 2};
+    Input().PointerDown(center).NextFrame().PointerUp();
+    Step(4);
+    EXPECT_TRUE(Scene().FindComponent<PhotoNote>()->Shown());
+}
+
 TEST_F(HudTest, TheOffscreenArrowDrawsUnderTheHud) {
     LoadGame();
     EXPECT_LT(Object("Arrow Canvas").GetComponent<Engine::Canvas>()->SortingOrder(),
