@@ -69,7 +69,8 @@ Orlemby::UI::WindowUI& BuildHintWindow(Engine::Scene& scene, const std::string& 
     auto& window = AddWindow(scene, name, 5, true, &o);
     auto& backing = scene.CreateObject("Hint Backing", &o->GetTransform());
     Rect(backing, {0.5f, 0}, {0, 260}, {1040, 110});
-    backing.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.4f});
+    // Dark enough that a character passing behind it reads as behind, not over it.
+    backing.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.65f});
     backing.AddComponent<HintFade>();
     auto& text = AddText(scene, *o, "Hint", hint, {0.5f, 0}, {0, 260}, {1040, 110}, 42);
     text.Object().AddComponent<HintFade>();
