@@ -171,10 +171,11 @@ void Monkey::Drive(Engine::ScriptedInput& input, const Engine::InputState& state
     } else if (roll < 0.0703f) {
         input.Tap(KeyCode::F12);
     } else if (roll < 0.0723f) {
-        // Headless, the screen is the monkey's to resize; a window is resized by its system.
-        if (Engine::Application::IsHeadless())
-            Engine::Screen::SetSize(360 + static_cast<int>(Chance() * 1560),
-                                    540 + static_cast<int>(Chance() * 1380));
+        // Headless the screen itself; in a window the window, in points, from its smallest size up.
+        const bool headless = Engine::Application::IsHeadless();
+        const float scale = headless ? 1.0f : 0.5f;
+        Engine::Screen::RequestSize(360 + static_cast<int>(Chance() * 1560 * scale),
+                                    540 + static_cast<int>(Chance() * 1380 * scale), headless);
     } else if (roll < 0.0743f) {
         // The window went to the background.
         PauseMenu::PauseActiveScene();

@@ -176,6 +176,8 @@ const char* NativeOnlyFlag(const Options& options) {
     if (!options.record.empty()) return "--record";
     if (!options.replay.empty()) return "--replay";
     if (!options.mergeReports.empty()) return "--merge-reports";
+    // Its watchdog is a thread of its own.
+    if (options.monkey) return "--monkey";
     if (options.shardCount > 1) return "--shard";
     return nullptr;
 }
@@ -183,7 +185,8 @@ const char* NativeOnlyFlag(const Options& options) {
 
 int Run(const Options& options) {
     if (const char* flag = NativeOnlyFlag(options)) {
-        std::fprintf(stderr, "tallgrass: %s is not available on this platform (%s); it needs the desktop build\n",
+        std::fprintf(stderr,
+                     "tallgrass: %s is not available on this platform (%s); it needs the desktop build\n",
                      flag, std::string(Engine::Platform::Name()).c_str());
         return 2;
     }

@@ -188,6 +188,8 @@ public:
 
 private:
     Engine::Vector2Int Geometry() {
+        // A script's resize (the monkey's) goes to the window; the screen follows its drawable.
+        if (const auto size = Engine::Screen::TakeRequestedSize()) _window->SetSize(*size);
         const Engine::Vector2Int drawable = _window->DrawableSize();
         Engine::Screen::SetSize(drawable.x, drawable.y);
         // The screen is drawn straight into the window, unless the last frame is to be read

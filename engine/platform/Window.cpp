@@ -101,6 +101,10 @@ void Window::SetIcon(int width, int height, std::span<const uint8_t> rgba) {
     SDL_FreeSurface(surface);
 }
 
+void Window::SetSize(Vector2Int points) {
+    SDL_SetWindowSize(_window, points.x, points.y);
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }

@@ -42,6 +42,8 @@ public:
     Vector2Int Size() const;          // points
     Vector2Int DrawableSize() const;  // pixels
     void Swap();
+    // Asks for a new size in points (within the smallest size); the drawable follows.
+    void SetSize(Vector2Int points);
     // Borderless fullscreen on the window's display, and back.
     void ToggleFullscreen();
     bool IsFullscreen() const { return _fullscreen; }

@@ -10,6 +10,7 @@ struct ScreenState {
     int height = 960;
     bool customSafeArea = false;
     Rect safeArea{0, 0, 540, 960};
+    std::optional<Vector2Int> requested;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -42,6 +43,19 @@ void Screen::SetSafeArea(Rect area) {
 
 void Screen::ResetSafeArea() {
     State().customSafeArea = false;
+}
+
+void Screen::RequestSize(int width, int height, bool headless) {
+    if (headless)
+        SetSize(width, height);
+    else
+        State().requested = Vector2Int(std::max(1, width), std::max(1, height));
+}
+
+std::optional<Vector2Int> Screen::TakeRequestedSize() {
+    std::optional<Vector2Int> requested = State().requested;
+    State().requested.reset();
+    return requested;
 }
 
 }  // namespace Engine

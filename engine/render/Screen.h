@@ -3,6 +3,8 @@
 // larger than the window's size in points) and the safe area inside it. The window or the
 // headless run sets them; everything else only reads.
 
+#include <optional>
+
 #include "engine/math/Types.h"
 
 namespace Engine {
@@ -20,6 +22,11 @@ public:
     static void SetSize(int width, int height);
     static void SetSafeArea(Rect area);
     static void ResetSafeArea();
+
+    // A script's resize: headless the screen takes the size at once; a window takes the request
+    // (in points) on its next frame and the screen follows the window's new drawable.
+    static void RequestSize(int width, int height, bool headless);
+    static std::optional<Vector2Int> TakeRequestedSize();
 };
 
 }  // namespace Engine
