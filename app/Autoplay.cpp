@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/SceneButtons.h"
+#include "app/scenes/ActorBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,6 @@ namespace App {
 namespace {
 using Engine::Vector2;
 using Engine::Vector3;
-
-constexpr float kFullStretch = 1.5f;  // the drag target's reach, as authored on the drag inputs
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
@@ -227,10 +226,12 @@ void Autoplay::Steer(Engine::ScriptedInput& input, const Engine::InputState& sta
     const Vector3 direction = Engine::Math::Normalize(Flat(Waypoint(me, toward) - me));
     const Vector3 ground = Flat(me);
     const Vector3 now = ground + Flat(marker.LocalPosition());
-    const Vector3 wanted = ground + direction * kFullStretch;
+    // The target at full stretch along the way; the input scales the finger's travel by its gain.
+    const Vector3 wanted = ground + direction * SceneParts::Steering::kMaxTargetExtension;
     const Vector3 a = camera->WorldToScreenPoint(now);
     const Vector3 b = camera->WorldToScreenPoint(wanted);
-    const Vector2 next = state.pointerPosition + Vector2{b.x - a.x, b.y - a.y};
+    const Vector2 next =
+        state.pointerPosition + Vector2{b.x - a.x, b.y - a.y} / SceneParts::Steering::kSensitivity;
     const float margin = 20;
     if (next.x < margin || next.y < margin || next.x > Engine::Screen::Width() - margin ||
         next.y > Engine::Screen::Height() - margin)

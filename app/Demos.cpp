@@ -7,6 +7,7 @@
 #include "app/demos/GrassDemo.h"
 #include "app/demos/LevelsDemo.h"
 #include "app/demos/RenderDemo.h"
+#include "app/demos/SteerDemo.h"
 #include "app/demos/ToolkitDemo.h"
 #include "engine/core/Runtime.h"
 
@@ -20,9 +21,9 @@ struct Demo {
 };
 
 constexpr Demo kDemos[] = {
-    {"drag", "DragDemo", BuildDragDemo},          {"grass", "GrassDemo", BuildGrassDemo},
-    {"levels", "LevelsDemo", BuildLevelsDemo},    {"render", "Render demo", Engine::BuildRenderDemo},
-    {"toolkit", "ToolkitDemo", BuildToolkitDemo},
+    {"drag", "DragDemo", BuildDragDemo},       {"grass", "GrassDemo", BuildGrassDemo},
+    {"levels", "LevelsDemo", BuildLevelsDemo}, {"render", "Render demo", Engine::BuildRenderDemo},
+    {"steer", "SteerDemo", BuildSteerDemo},    {"toolkit", "ToolkitDemo", BuildToolkitDemo},
 };
 }  // namespace
 

@@ -48,6 +48,16 @@ bool Hider::CatchTest(const Seeker& seeker) const {
     if (_caught) return true;
     if (const ::GrassDetector* detector = _grassDetector.Get(); detector && detector->InGrass()) return false;
     if (seeker.State() != SeekerState::Seeking) return false;
+    return InReach(seeker);
+}
+
+bool Hider::CatchableBy(const Seeker& seeker) const {
+    if (_caught) return false;
+    if (const ::GrassDetector* detector = _grassDetector.Get(); detector && detector->InGrass()) return false;
+    return InReach(seeker);
+}
+
+bool Hider::InReach(const Seeker& seeker) const {
     const Engine::Vector3 seekerPosition = seeker.GetTransform().Position();
     const Engine::Vector3 d = GetTransform().Position() - seekerPosition;
     const float sqrDistance = Engine::Math::SqrMagnitude(d);

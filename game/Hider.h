@@ -31,6 +31,13 @@ public:
     void InitAppearance(bool playerIsSeeking);
     // The catch rule against this seeker, now.
     bool CatchTest(const Seeker& seeker) const;
+    // The rule's reach alone: near enough, or inside the cone with a clear line, whatever the
+    // grass, the seeker's state or the cage say.
+    bool InReach(const Seeker& seeker) const;
+    // Whether the rule would catch this free hider were the seeker hunting: out of the grass and
+    // in reach. What the marker under the hider shows, also while the seeker counts.
+    bool CatchableBy(const Seeker& seeker) const;
+    Engine::Color BodyColor() const { return _color; }
     // Caught within this distance of the seeker, whichever way it faces (units).
     float SeekerInnerRadius() const { return _seekerInnerRadius; }
     // Caught within this distance inside the cone, with a clear line (units).

@@ -1,9 +1,11 @@
 #include "game/NameLabel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
@@ -63,28 +65,94 @@ void NameLabel::Created() {
     if (_name.empty() && _gamertags) _name = _gamertags->GetRandomGamertag();
 }
 
-void NameLabel::DrawGui() {
-    _shown = false;
-    if (_name.empty() || (!_showInGrass && _detector && _detector->InGrass())) return;
+std::vector<NameLabel*>& NameLabel::Live() {
+    static std::vector<NameLabel*> live;
+    return live;
+}
+
+void NameLabel::Enabled() {
+    Live().push_back(this);
+}
+
+void NameLabel::Disabled() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void NameLabel::Destroyed() {
+    Disabled();
+}
+
+bool NameLabel::Place(Placement& out) const {
+    if (_name.empty() || (!_showInGrass && _detector && _detector->InGrass())) return false;
     const Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return;
+    if (!camera) return false;
     const Engine::Vector3 head = GetTransform().Position() + Engine::Vector3{0, _height, 0};
     const Engine::Vector3 screen = camera->WorldToScreenPoint(head);
-    if (screen.z <= 0) return;  // behind the camera
+    if (screen.z <= 0) return false;  // behind the camera
     // GUI rectangles start at the top left; screen points at the bottom left.
     const float width = static_cast<float>(_fontSize) * 12;
     const float height = static_cast<float>(_fontSize) * 1.5f;
-    const float top = static_cast<float>(Engine::Screen::Height()) - screen.y - height;
+    const float screenHeight = static_cast<float>(Engine::Screen::Height());
+    const float top = screenHeight - screen.y - height;
     Engine::GuiStyle style;
     style.fontSize = _fontSize;
     style.alignment = Engine::TextAnchor::LowerCenter;
     style.textColor = _color;
-    const Engine::GuiLabel label{Engine::Rect{screen.x - width / 2, top, width, height}, _name, style};
-    // Canvases are drawn before the GUI pass, so a name would cover the HUD and any open window:
-    // a name whose text would touch a shown UI element is left out for that frame.
-    const Engine::Rect text = Engine::Gui::TextRect(label);
-    const float screenHeight = static_cast<float>(Engine::Screen::Height());
-    if (CoveredByUi({text.x, screenHeight - text.y - text.height, text.width, text.height})) return;
-    Engine::Gui::Label(label.rect, label.text, label.style);
+    out.label = Engine::GuiLabel{Engine::Rect{screen.x - width / 2, top, width, height}, _name, style};
+    const Engine::Rect text = Engine::Gui::TextRect(out.label);
+    out.text = {text.x, screenHeight - text.y - text.height, text.width, text.height};
+    out.depth = Engine::Math::Distance(camera->GetTransform().Position(), head);
+    return true;
+}
+
+void NameLabel::LayOut() {
+    std::vector<std::pair<NameLabel*, Placement>> wanted;
+    for (NameLabel* label : Live()) {
+        label->_placed = false;
+        Placement p;
+        if (label->IsActiveAndEnabled() && label->Place(p)) wanted.emplace_back(label, p);
+    }
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const auto& a, const auto& b) { return a.second.depth < b.second.depth; });
+    constexpr float kGap = 2;   // pixels kept between two names
+    constexpr int kStacks = 2;  // how many rows above its own place a name may climb
+    const auto touches = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x < b.XMax() + kGap && b.x < a.XMax() + kGap && a.y < b.YMax() + kGap &&
+               b.y < a.YMax() + kGap;
+    };
+    std::vector<Engine::Rect> taken;
+    for (auto& [label, p] : wanted) {
+        for (int row = 0; row <= kStacks; ++row) {
+            const float lift = static_cast<float>(row) * (p.text.height + kGap);
+            Engine::Rect text = p.text;
+            text.y += lift;
+            if (std::any_of(taken.begin(), taken.end(),
+                            [&](const Engine::Rect& r) { return touches(text, r); }))
+                continue;
+            // Canvases are drawn before the GUI pass, so a name would cover the HUD and any open
+            // window: a name whose text would touch a shown UI element is left out.
+            if (CoveredByUi(text)) break;
+            label->_placement = p;
+            label->_placement.label.rect.y -= lift;
+            label->_placement.text = text;
+            label->_placed = true;
+            taken.push_back(text);
+            break;
+        }
+    }
+}
+
+void NameLabel::DrawGui() {
+    _shown = false;
+    // Within a pass the first label to draw lays out all of them.
+    static uint64_t laidOutPass = 0;
+    if (!Engine::Gui::InPass() || laidOutPass != Engine::Gui::PassCount()) {
+        LayOut();
+        laidOutPass = Engine::Gui::InPass() ? Engine::Gui::PassCount() : 0;
+    }
+    if (!_placed) return;
+    Engine::Gui::Label(_placement.label.rect, _placement.label.text, _placement.label.style);
+    _shownText = _placement.text;
     _shown = true;
 }

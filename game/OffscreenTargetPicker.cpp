@@ -42,3 +42,19 @@ Engine::Transform* OffscreenTargetPicker::Pick() const {
 void OffscreenTargetPicker::LateFrame() {
     if (OffscreenTargetIndicator* indicator = _indicator.Get()) indicator->SetTarget(Pick());
 }
+
+void CagedHiderPicker::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_indicator", _indicator);
+    v.Field("_hider", _hider);
+    v.Field("_manager", _manager);
+}
+
+void CagedHiderPicker::LateFrame() {
+    OffscreenTargetIndicator* indicator = _indicator.Get();
+    if (!indicator) return;
+    Hider* hider = _hider.Get();
+    const GameManager* manager = _manager.Get();
+    const bool show = hider && hider->Caught() && hider->Object().ActiveInHierarchy() && Seeker::Active() &&
+                      !GameManager::PlayerIsSeeking() && manager && !manager->IsGameOver();
+    indicator->SetTarget(show ? &hider->GetTransform() : nullptr);
+}

@@ -26,3 +26,18 @@ private:
     std::vector<Engine::Ref<Hider>> _hiders;  // the bots
     Engine::Ref<GameManager> _manager;        // none: only the seeker tells a match's end
 };
+
+// In the hider role, points one more arrow at one bot while it sits caged off screen, so the
+// player sees where to go to free it; nothing in the seeker role, between matches or after one.
+class CagedHiderPicker : public Engine::Component {
+public:
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void LateFrame() override;
+
+private:
+    Engine::Ref<OffscreenTargetIndicator> _indicator;
+    Engine::Ref<Hider> _hider;
+    Engine::Ref<GameManager> _manager;
+};

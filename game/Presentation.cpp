@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -24,7 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ConcealmentCue.h"
+#include "game/FreedToast.h"
 #include "game/Hider.h"
+#include "game/HiderMarker.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
 #include "game/SeekerReach.h"
@@ -121,25 +124,48 @@ HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine
     return bursts;
 }
 
+HiderMarker& AddHiderMarker(Engine::Scene& scene, Hider& hider, Engine::Renderer* body) {
+    auto& ring = scene.CreateObject("Marker", &hider.GetTransform());
+    // Flat on the ground, just above it, a little wider than the body.
+    ring.GetTransform().SetLocalPosition({0, 0.03f, 0});
+    ring.GetTransform().SetLocalRotation(Engine::Math::Euler(90, 0, 0));
+    ring.GetTransform().SetLocalScale({1.1f, 1.1f, 1});
+    ring.AddComponent<Engine::MeshFilter>().SetMesh(Engine::Primitives::Disc());
+    auto& renderer = ring.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMaterial(std::make_shared<Engine::Material>("Unlit/Transparent"));
+    auto& marker = hider.Object().AddComponent<HiderMarker>();
+    Apply(marker, {{"_body", static_cast<Object*>(body)}, {"_ring", static_cast<Object*>(&renderer)}});
+    return marker;
+}
+
+namespace {
+// An arrow on the canvas, hidden until its indicator shows it. The pointer sits on the screen's
+// edge; its image hangs inward from it, along the pointer's down, so the whole arrow stays on
+// the screen.
+Engine::RectTransform& AddArrow(Engine::Scene& scene, Engine::SceneObject& canvas, Engine::Color color,
+                                float size) {
+    auto& arrow = scene.CreateObject("Arrow", &canvas.GetTransform());
+    auto& rect = arrow.AddComponent<Engine::RectTransform>();
+    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& sprite = scene.CreateObject("Arrow Image", &arrow.GetTransform());
+    sprite.AddComponent<Engine::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                     {0, -size * 0.64f}, {size, size});
+    auto& image = sprite.AddComponent<Engine::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    sprite.AddComponent<ArrowSprite>();
+    arrow.SetActive(false);
+    return rect;
+}
+}  // namespace
+
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
                                             const std::vector<Hider*>& bots) {
     auto& canvasObject = scene.CreateObject("Arrow Canvas");
     // Under the HUD: at the screen's edge the arrow may pass behind the clock, the counter or
     // Photo (their backings let it show through), never over them.
     canvasObject.AddComponent<Engine::Canvas>().SetSortingOrder(-1);
-    // The pointer sits on the screen's edge; its image hangs inward from it, along the
-    // pointer's down, so the whole arrow stays on the screen.
-    auto& arrow = scene.CreateObject("Arrow", &canvasObject.GetTransform());
-    auto& rect = arrow.AddComponent<Engine::RectTransform>();
-    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto& sprite = scene.CreateObject("Arrow Image", &arrow.GetTransform());
-    sprite.AddComponent<Engine::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70},
-                                                     {110, 110});
-    auto& image = sprite.AddComponent<Engine::Image>();
-    image.SetColor({1, 0.85f, 0.2f, 1});
-    image.SetRaycastTarget(false);
-    sprite.AddComponent<ArrowSprite>();
-    arrow.SetActive(false);
+    Engine::RectTransform& rect = AddArrow(scene, canvasObject, {1, 0.85f, 0.2f, 1}, 110);
 
     auto& o = scene.CreateObject("Offscreen Target Indicator");
     auto& indicator = o.AddComponent<OffscreenTargetIndicator>();
@@ -150,6 +176,19 @@ OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera
     Apply(picker, {{"_indicator", static_cast<Object*>(&indicator)},
                    {"_player", static_cast<Object*>(player)},
                    {"_hiders", Engine::ObjectList{hiders}}});
+
+    // The hider role's arrows to caged bots, each in its bot's colour.
+    for (Hider* bot : bots) {
+        if (!bot) continue;
+        Engine::RectTransform& cageRect = AddArrow(scene, canvasObject, bot->BodyColor(), 90);
+        cageRect.Object().SetName("Cage Arrow");
+        auto& cageObject = scene.CreateObject("Caged Hider Indicator");
+        auto& cageIndicator = cageObject.AddComponent<OffscreenTargetIndicator>();
+        Apply(cageIndicator, {{"_mainCamera", static_cast<Object*>(&mainCamera)},
+                              {"_pointer", static_cast<Object*>(&cageRect)}});
+        Apply(cageObject.AddComponent<CagedHiderPicker>(),
+              {{"_indicator", static_cast<Object*>(&cageIndicator)}, {"_hider", static_cast<Object*>(bot)}});
+    }
     return indicator;
 }
 
@@ -196,6 +235,29 @@ ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& can
                 {"_label", static_cast<Object*>(&label)},
                 {"_icon", static_cast<Object*>(&icon)}});
     return cue;
+}
+
+FreedToast& AddFreedToast(Engine::Scene& scene, Engine::SceneObject& canvas, const std::vector<Hider*>& bots,
+                          GameManager* manager) {
+    // Just under the top row, where the countdown was: clear of the character the camera frames.
+    auto& box = scene.CreateObject("Freed Toast", &canvas.GetTransform());
+    box.AddComponent<Engine::RectTransform>().Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {760, 120});
+    box.AddComponent<Engine::Image>().SetColor({0.1f, 0.35f, 0.15f, 0.75f});
+    auto& labelObject = scene.CreateObject("Text", &box.GetTransform());
+    labelObject.AddComponent<Engine::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                          {740, 110});
+    auto& label = labelObject.AddComponent<Engine::Text>();
+    label.SetFontSize(60);
+    label.SetColor(Engine::Colors::White);
+    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    box.SetActive(false);
+    auto& toast = scene.CreateObject("Freed Toast Player").AddComponent<FreedToast>();
+    std::vector<Object*> hiders(bots.begin(), bots.end());
+    Apply(toast, {{"_box", static_cast<Object*>(&box)},
+                  {"_label", static_cast<Object*>(&label)},
+                  {"_manager", static_cast<Object*>(manager)},
+                  {"_hiders", Engine::ObjectList{hiders}}});
+    return toast;
 }
 
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {

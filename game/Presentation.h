@@ -12,16 +12,19 @@
 
 namespace Engine {
 class Camera;
+class Renderer;
 class TrailRenderer;
 }  // namespace Engine
 namespace Orlemby::DebugUtilities {
 class FpsDisplay;
 }
 class ConcealmentCue;
+class FreedToast;
 class GameManager;
 class GrassDetector;
 class SeekerReach;
 class Hider;
+class HiderMarker;
 class HiderTrail;
 class OffscreenTargetIndicator;
 class VelocityAnimator;
@@ -34,6 +37,9 @@ VelocityAnimator& AddMotionLook(Engine::SceneObject& character, Engine::Transfor
 // A trail renderer on the hider that emits in bursts, and afresh on entering grass.
 HiderTrail& AddTrail(Engine::SceneObject& hider, GrassDetector& detector, Engine::Color color);
 
+// The shadow disc under a hider and the marker that tints it and the body by the catch rule.
+HiderMarker& AddHiderMarker(Engine::Scene& scene, Hider& hider, Engine::Renderer* body);
+
 // A canvas with an arrow at the screen's edge toward the player's hider (hider role) or the
 // free hider nearest the seeker (seeker role), hidden while that target is in view.
 OffscreenTargetIndicator& AddOffscreenArrow(Engine::Scene& scene, Engine::Camera& mainCamera, Hider* player,
@@ -45,6 +51,10 @@ SeekerReach& AddSeekerReach(Engine::Scene& scene, Hider* rule);
 // The hider role's "Hidden"/"Exposed" cue for the player's hider, as a box on that canvas.
 ConcealmentCue& AddConcealmentCue(Engine::Scene& scene, Engine::SceneObject& canvas, Hider* player,
                                   GameManager* manager);
+
+// The hider role's "{0} is free!" when a caged bot walks free, as a box on that canvas.
+FreedToast& AddFreedToast(Engine::Scene& scene, Engine::SceneObject& canvas, const std::vector<Hider*>& bots,
+                          GameManager* manager);
 
 // The frame-rate label along the top of the screen, on a backing; F3 shows and hides it, and the
 // choice is kept in the settings, so it holds across reloads and launches.

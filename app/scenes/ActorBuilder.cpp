@@ -24,6 +24,8 @@
 #include "game/Presentation.h"
 #include "game/Seeker.h"
 #include "game/SeekerAI.h"
+#include "game/Silhouette.h"
+#include "game/VelocityAnimator.h"
 #include "game/grass/GrassDetector.h"
 #include "game/grass/GrassManager.h"
 #include "game/grass/HiderTransparency.h"
@@ -99,6 +101,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
                   {"_color", Engine::Vector4(color)},
                   {"_diffuseTransparent", std::static_pointer_cast<Engine::Asset>(look.transparent)},
                   {"_diffuse", std::static_pointer_cast<Engine::Asset>(look.diffuse)}});
+    Presentation::AddHiderMarker(scene, hider, &renderer);
     return hider;
 }
 
@@ -120,26 +123,14 @@ Hider& BuildBot(Engine::Scene& scene, const std::string& name, Vector2 p, Engine
     return hider;
 }
 
-// A character the finger steers: rigid body, capsule, controller and its drag input.
-Orlemby::Controls::SimpleCharacterControllerInput& AddDragControl(Engine::Scene& scene, SceneObject& o,
-                                                                  float speed, Cast& cast) {
-    auto& body = o.AddComponent<Engine::RigidBody>();
-    body.SetFreezeRotation(true);
-    body.SetInterpolation(Engine::RigidBodyInterpolation::Interpolate);
-    auto& capsule = o.AddComponent<Engine::CapsuleCollider>();
-    capsule.SetCenter({0, 0.9f, 0});
-    capsule.SetRadius(0.4f);
-    capsule.SetHeight(1.8f);
-    Apply(o.AddComponent<Orlemby::Controls::SimpleCharacterController>(), {{"_baseSpeed", speed}});
-    auto& marker = scene.CreateObject("Drag Target", &o.GetTransform());
-    marker.GetTransform().SetLocalPosition({0, 0, 1});
-    auto& input = o.AddComponent<Orlemby::Controls::SimpleCharacterControllerInput>();
-    Apply(input, {{"_touchManager", static_cast<Object*>(cast.touch)},
-                  {"_inputPlaneOrigin", static_cast<Object*>(cast.inputPlane)},
-                  {"_target", static_cast<Object*>(&marker.GetTransform())},
-                  {"_useMaxTargetExtension", true},
-                  {"_maxTargetExtension", 1.5f}});
-    return input;
+// The player's own character through walls: an overlay copy of its body, shown while hidden.
+void AddSilhouette(Engine::Scene& scene, SceneObject& character, Engine::Transform& body,
+                   Engine::Color color) {
+    auto& copy = scene.CreateObject("Silhouette", &body);
+    auto& renderer = AddMesh(copy, Engine::Primitives::Capsule(), MakeMaterial("Unlit/Overlay", color));
+    renderer.SetEnabled(false);
+    Apply(character.AddComponent<Silhouette>(),
+          {{"_renderer", static_cast<Object*>(&renderer)}, {"_height", body.LocalPosition().y}});
 }
 
 Seeker& BuildSeekerBody(Engine::Scene& scene, const std::string& name, Vector2 p, Cast& cast) {
@@ -160,6 +151,37 @@ Seeker& BuildSeekerBody(Engine::Scene& scene, const std::string& name, Vector2 p
 }
 }  // namespace
 
+Orlemby::Controls::SimpleCharacterControllerInput& AddDragControl(Engine::Scene& scene, SceneObject& o,
+                                                                  float speed, Cast& cast) {
+    auto& body = o.AddComponent<Engine::RigidBody>();
+    body.SetFreezeRotation(true);
+    body.SetInterpolation(Engine::RigidBodyInterpolation::Interpolate);
+    auto& capsule = o.AddComponent<Engine::CapsuleCollider>();
+    capsule.SetCenter({0, 0.9f, 0});
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    Apply(o.AddComponent<Orlemby::Controls::SimpleCharacterController>(),
+          {{"_baseSpeed", speed},
+           {"_secondsToBaseSpeed", Steering::kSecondsToBaseSpeed},
+           {"_secondsToStop", Steering::kSecondsToStop}});
+    auto& marker = scene.CreateObject("Drag Target", &o.GetTransform());
+    marker.GetTransform().SetLocalPosition({0, 0, 1});
+    auto& input = o.AddComponent<Orlemby::Controls::SimpleCharacterControllerInput>();
+    Apply(input, {{"_touchManager", static_cast<Object*>(cast.touch)},
+                  {"_inputPlaneOrigin", static_cast<Object*>(cast.inputPlane)},
+                  {"_target", static_cast<Object*>(&marker.GetTransform())},
+                  {"_useMaxTargetExtension", true},
+                  {"_maxTargetExtension", Steering::kMaxTargetExtension},
+                  {"_sensitivity", Steering::kSensitivity}});
+    return input;
+}
+
+VelocityAnimator& AddTurning(SceneObject& character, Engine::Transform& body) {
+    auto& motion = Presentation::AddMotionLook(character, body);
+    Apply(motion, {{"_rotationSpeed", Steering::kTurnRate}});
+    return motion;
+}
+
 void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     HiderLook look{MakeMaterial("Lit/Diffuse", Engine::Colors::White),
                    MakeMaterial("Transparent/Diffuse", Engine::Colors::White),
@@ -174,14 +196,19 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kPlayerColor, look, cast);
     SceneObject& player = cast.player->Object();
     Apply(*player.GetComponent<NameLabel>(), {{"_name", std::string("You")}, {"_showInGrass", true}});
-    cast.hiderInput = &AddDragControl(scene, player, 5, cast);
+    cast.hiderInput = &AddDragControl(scene, player, Steering::kHiderSpeed, cast);
     cast.hiderInput->SetEnabled(false);  // switched on by the role choice
     player.AddComponent<HiderPlayer>();
+    const Engine::Color own = kPlayerColor;
+    AddSilhouette(scene, player, player.GetTransform().Find("Body")->Object().GetTransform(),
+                  {own.r, own.g, own.b, 0.5f});
     player.SetActive(false);
 
     cast.seeker = &BuildSeekerBody(scene, "Seeker", map.seekerSpawn, cast);
-    cast.seekerInput = &AddDragControl(scene, cast.seeker->Object(), 6, cast);
-    Presentation::AddMotionLook(cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0));
+    cast.seekerInput = &AddDragControl(scene, cast.seeker->Object(), Steering::kSeekerSpeed, cast);
+    AddTurning(cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0));
+    AddSilhouette(scene, cast.seeker->Object(), cast.seeker->GetTransform().GetChild(0),
+                  {0.6f, 0.65f, 1, 0.5f});
 
     cast.aiSeeker = &BuildSeekerBody(scene, "AI Seeker", map.seekerSpawn, cast);
     SceneObject& ai = cast.aiSeeker->Object();
@@ -189,7 +216,7 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     agent.SetRadius(0.4f);
     agent.SetAcceleration(20);
     agent.SetAngularSpeed(720);
-    Presentation::AddMotionLook(ai, ai.GetTransform().GetChild(0));
+    AddTurning(ai, ai.GetTransform().GetChild(0));
     auto& seekerAI = ai.AddComponent<SeekerAI>();
     Apply(seekerAI, {{"_player", static_cast<Object*>(cast.player)},
                      {"_bots", Engine::ObjectList{cast.bots}},

@@ -20,6 +20,8 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/CameraFraming.h"
 #include "game/GameManager.h"
 #include "game/Hider.h"
 #include "game/MapManager.h"
@@ -35,13 +37,29 @@
 
 namespace App {
 
-namespace {
-const Engine::Vector3 kCameraOffset{0, 15, -9};
-}  // namespace
-
 using Engine::Object;
 using Engine::Fields::Apply;
 using SceneParts::OnField;
+
+namespace {
+// The camera keeps the followed character in the middle of the band between the HUD's top row
+// and its bottom boxes (the hint along the bottom fades, so it does not count).
+void AddFraming(Engine::Camera& camera, SceneParts::Cast& cast) {
+    const auto rects = [&](std::initializer_list<const char*> names) {
+        std::vector<Object*> out;
+        for (const char* name : names)
+            if (Engine::Transform* t = cast.hud->GetTransform().Find(name))
+                out.push_back(t->Object().GetComponent<Engine::RectTransform>());
+        return out;
+    };
+    auto& framing = camera.Object().AddComponent<CameraFraming>();
+    Apply(framing,
+          {{"_camera", static_cast<Object*>(&camera)},
+           {"_follow", static_cast<Object*>(camera.Object().GetComponent<Orlemby::Miscellaneous::Follow>())},
+           {"_top", Engine::ObjectList{rects({"Level Box", "Clock", "Hiders Box"})}},
+           {"_bottom", Engine::ObjectList{rects({"Screenshot", "Concealment"})}}});
+}
+}  // namespace
 
 void BuildGameScene(Engine::Scene& scene) {
     BuildGameScene(scene, Maps::LoadAllMaps());
@@ -54,12 +72,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     const Maps::MapData& map = maps[static_cast<size_t>(shown)];
     SceneParts::Cast cast;
 
-    auto& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition(OnField(map.seekerSpawn) + kCameraOffset);
-    cameraObject.GetTransform().LookAt(OnField(map.seekerSpawn));
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(50);
+    auto& camera = SceneParts::AddGameCamera(scene, OnField(map.seekerSpawn));
     camera.SetBackgroundColor(map.colors.sky);
     camera.SetCullingMask(~(1 << kMaskLayer));
     cast.camera = &camera;
@@ -84,12 +97,7 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     for (Seeker* seeker : {cast.seeker, cast.aiSeeker})
         Apply(*seeker, {{"_countdownSeconds", map.countdownSeconds}});
 
-    auto& follow = cameraObject.AddComponent<Orlemby::Miscellaneous::Follow>();
-    Apply(follow, {{"_target", static_cast<Object*>(&cast.seeker->GetTransform())},
-                   {"_followX", true},
-                   {"_xOptions.SmoothTime", 0.2f},
-                   {"_followZ", true},
-                   {"_zOptions.SmoothTime", 0.2f}});
+    SceneParts::FollowWithCamera(camera, cast.seeker->GetTransform());
 
     std::vector<Hider*> bots;
     for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));
@@ -102,9 +110,13 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Apply(scene.CreateObject("Sound Effects").AddComponent<SoundEffects>(),
           {{"_gameManager", static_cast<Object*>(cast.manager)}});
     Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
+    for (CagedHiderPicker* picker : scene.FindComponents<CagedHiderPicker>(true))
+        Apply(*picker, {{"_manager", static_cast<Object*>(cast.manager)}});
     Presentation::AddSeekerReach(scene, cast.player);
     Presentation::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
+    Presentation::AddFreedToast(scene, *cast.hud, bots, cast.manager);
     SceneParts::BuildWindows(scene, cast);
+    AddFraming(camera, cast);
 }
 
 }  // namespace App

@@ -56,7 +56,9 @@ void BuildHud(Engine::Scene& scene, float clockSeconds, Cast& cast) {
     cast.timer = &timer;
 
     auto& message = scene.CreateObject("Countdown", &hud.GetTransform());
-    Rect(message, {0.5f, 0.62f}, {0, 0}, {800, 160});
+    // Just under the top row: the camera frames the character in the middle of the band below,
+    // so the message stays clear of its head and name.
+    Rect(message, {0.5f, 1}, {0, -330}, {800, 160});
     message.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.35f});
     cast.countdown = &AddText(scene, message, "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 160}, 90);
     cast.countdownContainer = &message;

@@ -1,6 +1,8 @@
 #include "app/scenes/SceneParts.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,12 +12,36 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "toolkit/miscellaneous/Follow.h"
 #include "toolkit/ui/WindowUI.h"
 
 namespace App::SceneParts {
 
 using Engine::SceneObject;
 using Engine::Vector2;
+
+namespace {
+const Engine::Vector3 kCameraOffset{0, 15, -9};
+}  // namespace
+
+Engine::Camera& AddGameCamera(Engine::Scene& scene, Engine::Vector3 lookAt) {
+    auto& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition(lookAt + kCameraOffset);
+    cameraObject.GetTransform().LookAt(lookAt);
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(50);
+    return camera;
+}
+
+void FollowWithCamera(Engine::Camera& camera, Engine::Transform& target) {
+    auto& follow = camera.Object().AddComponent<Orlemby::Miscellaneous::Follow>();
+    Engine::Fields::Apply(follow, {{"_target", static_cast<Engine::Object*>(&target)},
+                                   {"_followX", true},
+                                   {"_xOptions.SmoothTime", 0.2f},
+                                   {"_followZ", true},
+                                   {"_zOptions.SmoothTime", 0.2f}});
+}
 
 std::shared_ptr<Engine::Material> MakeMaterial(const char* shader, Engine::Color color) {
     auto material = std::make_shared<Engine::Material>(shader);

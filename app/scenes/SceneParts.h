@@ -63,6 +63,11 @@ inline Engine::Vector3 OnField(Engine::Vector2 p, float y = 0) {
     return {p.x, y, p.y};
 }
 
+// The game's view: a perspective camera above and behind the point it looks at.
+Engine::Camera& AddGameCamera(Engine::Scene& scene, Engine::Vector3 lookAt);
+// The game camera keeps target in view as it moves over the ground.
+void FollowWithCamera(Engine::Camera& camera, Engine::Transform& target);
+
 std::shared_ptr<Engine::Material> MakeMaterial(const char* shader, Engine::Color color);
 Engine::MeshRenderer& AddMesh(Engine::SceneObject& o, std::shared_ptr<Engine::Mesh> mesh,
                               std::shared_ptr<Engine::Material> material);

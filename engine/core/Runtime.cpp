@@ -223,6 +223,8 @@ void Runtime::RunFixedSteps(float scaledDelta) {
     }
     if (steps == _settings.maxFixedStepsPerFrame && _accumulator > step) _accumulator = step;
     if (_accumulator < 0) _accumulator = 0;
+    for (Scene* scene : LiveScenes())
+        for (SceneSystem* system : scene->Systems()) system->FixedStepsDone(scaledDelta);
 }
 
 void Runtime::Tick(float deltaTime) {

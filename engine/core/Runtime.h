@@ -1,6 +1,7 @@
 #pragma once
 // Runtime: the frame loop. One Tick is one frame, in this order:
-//  1. input  2. fixed steps (PhysicsStep hooks, systems' FixedStep)  3. FirstFrame  4. Frame
+//  1. input  2. fixed steps (PhysicsStep hooks, systems' FixedStep, then FixedStepsDone)
+//  3. FirstFrame  4. Frame
 //  5. routines waiting for a frame or a delay  6. systems' AgentsStep  7. LateFrame
 //  8. rendering (the render pipeline, then DrawGui)  9. routines waiting for the end of frame
 //  10. destruction asked for during the frame  11. a scene load asked for during the frame.

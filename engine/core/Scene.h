@@ -22,6 +22,9 @@ public:
     virtual ~SceneSystem() = default;
     // After the PhysicsStep hooks of one fixed step: step the world, send the contact hooks.
     virtual void FixedStep(float) {}
+    // After the frame's fixed steps, whether any ran, before FirstFrame and Frame: what the
+    // frame's hooks read of the simulation (interpolated poses) is set here.
+    virtual void FixedStepsDone(float) {}
     // After the routines of the frame: navigation agents move and write their transforms.
     virtual void AgentsStep(float) {}
     // Before the scene's objects are destroyed at unload.

@@ -283,7 +283,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SendContacts();
 }
 
-void PhysicsWorld::AgentsStep(float dt) {
+void PhysicsWorld::FixedStepsDone(float dt) {
     const float step = Time::FixedDeltaTime();
     if (step <= 0) return;
     _accumulator += dt - static_cast<float>(_stepsThisFrame) * step;

@@ -74,8 +74,8 @@ public:
     void Flush();
 
     void FixedStep(float dt) override;
-    // Writes interpolated poses for the frame.
-    void AgentsStep(float dt) override;
+    // Writes interpolated poses for the frame, so that its Frame hooks see where bodies are shown.
+    void FixedStepsDone(float dt) override;
     void Unloading() override;
     int Order() const override { return -10; }
 

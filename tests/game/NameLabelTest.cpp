@@ -97,4 +97,39 @@ TEST_F(NameLabelTest, AnAuthoredNameWinsOverTheList) {
     EXPECT_EQ(Drawn("Fern"), nullptr);
 }
 
+TEST_F(NameLabelTest, NamesNeverOverlapTheNearerKeepsItsPlace) {
+    // Five characters side by side at nearly the same spot, the first nearest the camera: their
+    // names would all land on one another.
+    std::vector<NameLabel*> labels;
+    const std::vector<std::string> names{"Sorrel", "Yarrow", "Heather", "Thistle", "Bramble"};
+    Load([&](Engine::Scene& scene) {
+        BuildCamera(scene);
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto& o = scene.CreateObject(names[i]);
+            o.GetTransform().SetPosition({0.1f * static_cast<float>(i), 0, 0.2f * static_cast<float>(i)});
+            auto& label = o.AddComponent<NameLabel>();
+            Apply(label, {{"_name", names[i]}});
+            labels.push_back(&label);
+        }
+    });
+    Step(1);
+    ASSERT_TRUE(labels[0]->Shown());
+    const Engine::Vector3 head = camera->WorldToScreenPoint({0, 2, 0});
+    EXPECT_NEAR(labels[0]->ShownText().y, head.y, 0.5f * 30) << "the nearest stays at its head";
+    int shown = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i]->Shown()) continue;
+        ++shown;
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            if (!labels[j]->Shown()) continue;
+            const Engine::Rect a = labels[i]->ShownText(), b = labels[j]->ShownText();
+            EXPECT_FALSE(a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax())
+                << names[i] << " and " << names[j];
+        }
+    }
+    EXPECT_GE(shown, 2) << "a farther name is stacked above, not only dropped";
+    EXPECT_LT(shown, 5) << "with no room left the farthest are dropped";
+    EXPECT_EQ(static_cast<int>(Engine::Gui::Labels().size()), shown);
+}
+
 }  // namespace

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Fields.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ConcealmentCue.h"
+#include "game/FreedToast.h"
 #include "game/Hider.h"
 #include "game/HintFade.h"
+#include "game/NameLabel.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/PauseMenu.h"
 #include "game/PhotoNote.h"
@@ -205,6 +209,53 @@ TEST_F(HudTest, AWinShowsTheLevelReachedAndTheArrowGoesWithTheMatch) {
     EXPECT_EQ(indicator->Target(), nullptr);
     EXPECT_FALSE(Object("Arrow Canvas").GetTransform().Find("Arrow")->Object().ActiveSelf());
 }
+
+// In the hider role an arrow points at each caged bot off screen, in the bot's colour, and freeing
+// one says so by name; the seeker role shows neither.
+class CageArrowTest : public HudTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CageArrowTest, CagedBotsArePointedAtAndFreeingOneIsToldInTheHiderRole) {
+    {
+        const std::string role = GetParam();
+        StartSeeking(role);
+        const Engine::Camera& camera = *Engine::Camera::Main();
+        // The bot farthest from the screen's middle, off screen.
+        Hider* far = nullptr;
+        for (const auto& ref : Manager().Hiders()) {
+            Hider* bot = ref.Get();
+            if (!bot || bot == Manager().PlayerHider() || !bot->Object().ActiveInHierarchy()) continue;
+            bot->GetComponent<Engine::NavAgent>()->Warp(Engine::Vector3(0.5f, 0, 0.5f));
+            const Engine::Vector3 s = camera.WorldToScreenPoint(bot->GetTransform().Position());
+            if (s.x < 0 || s.y < 0 || s.x > Engine::Screen::Width() || s.y > Engine::Screen::Height())
+                far = bot;
+        }
+        ASSERT_NE(far, nullptr) << "no bot off screen";
+        far->SetCaught(true);
+        Step(2);
+        int arrows = 0;
+        for (const auto* indicator : Scene().FindComponents<OffscreenTargetIndicator>())
+            if (indicator->Target() == &far->GetTransform() &&
+                indicator->Object().Name() == "Caged Hider Indicator")
+                ++arrows;
+        EXPECT_EQ(arrows, role == "hider" ? 1 : 0);
+        int shown = 0;
+        for (auto& child : Object("Arrow Canvas").GetTransform().Children())
+            shown += child->Object().Name() == "Cage Arrow" && child->Object().ActiveSelf();
+        EXPECT_EQ(shown, role == "hider" ? 1 : 0);
+
+        far->SetCaught(false);
+        Step();
+        const FreedToast& toast = *Scene().FindComponent<FreedToast>();
+        EXPECT_EQ(toast.Shown(), role == "hider");
+        if (role == "hider") {
+            EXPECT_EQ(TextOf("Freed Toast", "Text"), far->GetComponent<NameLabel>()->Text() + " is free!");
+            StepSeconds(2.5f);
+            EXPECT_FALSE(toast.Shown());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoles, CageArrowTest, ::testing::Values("seeker", "hider"));
 
 TEST_F(HudTest, TheOffscreenArrowDrawsUnderTheHud) {
     LoadGame();

@@ -162,6 +162,29 @@ TEST_F(PhysicsTest, InterpolationShowsThePoseBetweenTheLastTwoSteps) {
     EXPECT_NEAR(shown, 0.07f, 1e-4f);
 }
 
+// Writes down where its object stands at each Frame.
+class FramePositions final : public Component {
+public:
+    std::vector<float> x;
+
+protected:
+    void Frame() override { x.push_back(GetTransform().Position().x); }
+};
+
+TEST_F(PhysicsTest, FrameHooksSeeTheInterpolatedPoseOnEveryFrame) {
+    // 60 frames a second against 50 steps: one frame in six runs no step. A Frame hook must see the
+    // same interpolated pose on frames with and without a step, so the body advances evenly.
+    RigidBody& smooth = Capsule({0, 0, 0}, "Smooth");
+    smooth.SetUseGravity(false);
+    smooth.SetVelocity({6, 0, 0});
+    smooth.SetInterpolation(RigidBodyInterpolation::Interpolate);
+    auto& seen = smooth.Object().AddComponent<FramePositions>();
+    Step(40);
+    ASSERT_EQ(seen.x.size(), 40u);
+    for (size_t i = 10; i < seen.x.size(); ++i)
+        EXPECT_NEAR(seen.x[i] - seen.x[i - 1], 6.0f / 60, 1e-3f) << "frame " << i;
+}
+
 TEST_F(PhysicsTest, LayersKeptApartPassThroughEachOther) {
     Scene().System<PhysicsWorld>().IgnoreLayerCollision(8, 9);
     Floor().Object().SetLayer(9);
