@@ -1,6 +1,7 @@
 #include "app/scenes/ActorBuilder.h"
 
 #include <fmt/format.h>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -42,9 +43,12 @@ using Engine::Vector2;
 using Engine::Vector3;
 using Engine::Fields::Apply;
 
-const Engine::Color kHiderColors[] = {{0.95f, 0.35f, 0.30f, 1}, {0.30f, 0.55f, 0.95f, 1},
-                                      {0.95f, 0.80f, 0.25f, 1}, {0.70f, 0.40f, 0.90f, 1},
-                                      {0.30f, 0.85f, 0.85f, 1}, {0.95f, 0.55f, 0.20f, 1}};
+// One colour per bot a map may list, and the player's own (its stand-in's too).
+const Engine::Color kBotColors[] = {
+    {0.95f, 0.35f, 0.30f, 1}, {0.30f, 0.55f, 0.95f, 1}, {0.95f, 0.80f, 0.25f, 1}, {0.70f, 0.40f, 0.90f, 1},
+    {0.30f, 0.85f, 0.85f, 1}, {0.95f, 0.45f, 0.70f, 1}, {0.95f, 0.95f, 0.92f, 1}, {0.35f, 0.40f, 0.50f, 1}};
+static_assert(std::size(kBotColors) == Maps::kMaxBotHiders);
+const Engine::Color kPlayerColor{0.95f, 0.55f, 0.20f, 1};
 
 struct HiderLook {
     std::shared_ptr<Engine::Material> diffuse, transparent, cage;
@@ -185,11 +189,11 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     look.cage->SetFloat("_Alpha", 0.45f);
 
     for (size_t i = 0; i < map.hiderSpawns.size(); ++i)
-        cast.bots.push_back(&BuildBot(scene, fmt::format("Hider {}", i + 1), map.hiderSpawns[i],
-                                      kHiderColors[i], look, cast));
-    cast.replacement = &BuildBot(scene, "Hider Stand-in", map.playerSpawn, kHiderColors[5], look, cast);
+        cast.bots.push_back(
+            &BuildBot(scene, fmt::format("Hider {}", i + 1), map.hiderSpawns[i], kBotColors[i], look, cast));
+    cast.replacement = &BuildBot(scene, "Hider Stand-in", map.playerSpawn, kPlayerColor, look, cast);
 
-    cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kHiderColors[5], look, cast);
+    cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kPlayerColor, look, cast);
     SceneObject& player = cast.player->Object();
     Apply(*player.GetComponent<NameLabel>(), {{"_name", std::string("You")}, {"_showInGrass", true}});
     // The player's own hider is checked four times as often as a bot: at a run, 0.2 s is a unit
@@ -198,7 +202,7 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     cast.hiderInput = &AddDragControl(scene, player, Steering::kHiderSpeed, cast);
     cast.hiderInput->SetEnabled(false);  // switched on by the role choice
     player.AddComponent<HiderPlayer>();
-    const Engine::Color own = kHiderColors[5];
+    const Engine::Color own = kPlayerColor;
     AddSilhouette(scene, player, player.GetTransform().Find("Body")->Object().GetTransform(),
                   {own.r, own.g, own.b, 0.5f});
     player.SetActive(false);

@@ -70,7 +70,7 @@ struct MapData {
 
 // The most bots a map may list (one colour each beside the player's); the scene builds one bot
 // hider per listed spawn.
-inline constexpr int kMaxBotHiders = 5;
+inline constexpr int kMaxBotHiders = 8;
 
 MapData LoadMap(const std::filesystem::path& file);
 MapData ParseMap(std::string_view json, const std::filesystem::path& file);

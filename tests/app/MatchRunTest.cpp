@@ -50,7 +50,7 @@ TEST_F(MatchRunTest, SeekerRoleAutoplayPlaysTwoMatchesOnConsecutiveMaps) {
         const auto& tally = Play(role, 2);
         ASSERT_EQ(tally.Records().size(), 2u);
         const std::regex line(
-            R"(match \d+ role=(seeker|hider) map=\d+ result=(win|loss) caught=\d+/6 seconds=\d+\.\d message=".+")");
+            R"(match \d+ role=(seeker|hider) map=\d+ result=(win|loss) caught=\d+/\d+ seconds=\d+\.\d message=".+")");
         int wins = 0;
         for (const auto& r : tally.Records()) {
             EXPECT_EQ(r.role, role);

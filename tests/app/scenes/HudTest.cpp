@@ -304,7 +304,6 @@ TEST_F(HudTest, PhotoWorksOnTheEndWindows) {
 // edge: a few frames after a step from grass onto dirt, or back, the word has followed.
 TEST_F(HudTest, TheCueFollowsTheHiderAcrossAnEdgeWithinAFewFrames) {
     StartSeeking("hider");
-    StepSeconds(1.0f);  // past the detector's first, randomly delayed check
     const Maps::MapData map =
         Maps::LoadAllMaps()[static_cast<size_t>(Scene().FindComponent<MapManager>()->ActiveMapIndex())];
     // A grass point and a dirt point a unit apart across an edge, clear of obstacles.
@@ -319,6 +318,11 @@ TEST_F(HudTest, TheCueFollowsTheHiderAcrossAnEdgeWithinAFewFrames) {
     ASSERT_GE(grassAt.x, 0);
     Hider& player = *Manager().PlayerHider();
     auto& controller = *player.GetComponent<Orlemby::Controls::SimpleCharacterController>();
+    // Waits in grass, where the seeker can't catch it, past the detector's first, randomly
+    // delayed check.
+    controller.Teleport({grassAt.x, 0.05f, grassAt.y}, {0, 0, 1}, true);
+    StepSeconds(1.0f);
+    ASSERT_FALSE(Manager().IsGameOver());
     const std::string label = TextOf("Concealment", "State");
     for (int trip = 0; trip < 6; ++trip) {
         const bool toGrass = trip % 2 == 1;

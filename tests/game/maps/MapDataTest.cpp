@@ -72,7 +72,7 @@ TEST(MapFiles, BadFieldsAreNamed) {
         {"/spawns/hiders/4", {21, 1}, "spawns.hiders[4]"},
         {"/colors", {{"grass", {2, 0, 0}}}, "colors.grass[0]"},
         {"/spawns/hiders", nlohmann::json::array(), "spawns.hiders"},
-        {"/spawns/hiders/5", {8, 8}, "spawns.hiders"},
+        {"/spawns/hiders/8", {8, 8}, "spawns.hiders"},
         {"/clock", 4, "clock"},
         {"/clock", 601, "clock"},
         {"/clock", "long", "clock"},

@@ -11,6 +11,7 @@
 #include "app/SceneButtons.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/Hider.h"
@@ -32,11 +33,16 @@ protected:
         ASSERT_NE(b, nullptr) << button;
         b->Click();
     }
-    // Starts a match in the role and lets the countdown run out.
+    // Starts a match in the role and lets the countdown (the map's own) run out.
     void StartMatch(const std::string& role) {
         LoadGame();
         Press(role);
-        StepSeconds(4.0f);
+        WaitForSeeking();
+    }
+    void WaitForSeeking() {
+        for (int frame = 0;
+             frame < 600 && !(Seeker::Active() && Seeker::Active()->State() == SeekerState::Seeking); ++frame)
+            Step();
         ASSERT_EQ(Seeker::Active()->State(), SeekerState::Seeking);
     }
     Hider& Bot() { return *Manager().Hiders().front().Get(); }
@@ -62,6 +68,8 @@ protected:
 
 TEST_F(SoundEffectsTest, ARoleButtonTapsAndEachCountdownSecondTicksThenSeekingCalls) {
     LoadGame();
+    // A map may count down a single second; three show that every second ticks.
+    Engine::Fields::Apply(*Manager().PlayerSeeker(), {{"_countdownSeconds", 3}});
     EXPECT_EQ(sink->TotalPlayed(), 0u);
     Press("seeker");
     Step();
@@ -75,7 +83,17 @@ TEST_F(SoundEffectsTest, ARoleButtonTapsAndEachCountdownSecondTicksThenSeekingCa
 }
 
 TEST_F(SoundEffectsTest, ACatchAndAFreeingEachSoundOnce) {
-    StartMatch("hider");
+    LoadGame();
+    Press("hider");
+    // The player's hider waits in grass, out of the seeker's reach, and the counting starts after
+    // the catches of the map's bots that start beside the seeker.
+    const std::optional<Engine::Vector3> grass = GrassPoint();
+    ASSERT_TRUE(grass.has_value());
+    Manager().PlayerHider()->GetTransform().SetPosition(*grass + Engine::Vector3{0, 0.5f, 0});
+    WaitForSeeking();
+    StepSeconds(0.5f);
+    ASSERT_FALSE(Manager().IsGameOver());
+    sink->Clear();
     Bot().SetCaught(true);
     Step(2);
     EXPECT_EQ(Played(GameSound::Catch), 1);
@@ -119,7 +137,7 @@ TEST_F(SoundEffectsTest, AHiderSteppingIntoGrassRustlesOnlyDuringTheMatch) {
     EXPECT_EQ(Played(GameSound::Rustle), 0);
 
     Press("hider");
-    StepSeconds(4.0f);
+    WaitForSeeking();
     sink->Clear();
     const std::optional<Engine::Vector3> grass = GrassPoint();
     ASSERT_TRUE(grass.has_value());
