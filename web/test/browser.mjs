@@ -361,18 +361,26 @@ async function main() {
   });
 
   await check('a reload after a win keeps the new Level', async () => {
-    // The windowed autoplay runs on the wall clock, so a slow machine may lose a match: it
-    // plays up to three, and the page reloads as soon as the first win is written back.
+    // The windowed autoplay plays on the wall clock, so a loaded machine may lose seed 3's
+    // match: up to three tries, each a page of its own, until one wins.
     const { context, page } = await openPage(browser, { viewport: { ...kPhone, deviceScaleFactor: 1 } });
-    await page.goto(site + query(kMatchArgs.replace('--matches 1', '--matches 3')), { waitUntil: 'load' });
-    const won = await waitSignal(page, 'screen', { name: 'won', timeout: 360000 });
-    // The raised Level is written back at the match's end, around the win window's opening.
-    await sleep(2000);
-    const seen = await signals(page);
-    const ended = seen.slice(0, won).map((x) => x.name).lastIndexOf('match');
-    expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
-    expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
-    const wins = (await signals(page)).slice(0, won).filter((x) => x.signal === 'screen' && x.name === 'won').length;
+    let wins = 0;
+    for (let attempt = 0; attempt < 3 && wins === 0; ++attempt) {
+      await page.goto(site + query(kMatchArgs), { waitUntil: 'load' });
+      const end = await page.waitForFunction(
+        () => (window.tallgrassPage || { signals: [] }).signals.find((x) => x.signal === 'screen' && (x.name === 'won' || x.name === 'lost')),
+        { timeout: 240000, polling: 200 }
+      );
+      if ((await end.jsonValue()).name !== 'won') continue;
+      // The raised Level is written back at the match's end, around the win window's opening.
+      await sleep(2000);
+      const seen = await signals(page);
+      const ended = seen.findIndex((x) => x.name === 'match');
+      expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
+      expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
+      wins = 1;
+    }
+    expect(wins === 1, 'the autoplay lost three matches of seed 3 in a row');
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
     await waitSignal(page, 'screen', { name: 'role' });
@@ -394,7 +402,7 @@ async function main() {
     });
     expect(prefs.length === 1, `expected one prefs.json, found ${prefs.length}`);
     const level = JSON.parse(prefs[0][1]).Level;
-    expect(level === 1 + wins, `${prefs[0][0]} holds Level ${level} after ${wins} win from a fresh profile, not ${1 + wins}`);
+    expect(level === 2, `${prefs[0][0]} holds Level ${level} after one win from a fresh profile, not 2`);
     await context.close();
   });
 
