@@ -35,7 +35,7 @@ function expect(ok, message) {
 
 // Timings on a shared machine are the work plus whatever else ran: the fastest of a few runs is
 // the closest to the work alone.
-const kRuns = 5;
+const kRuns = 9;
 const fastest = (values) => Math.min(...values);
 
 async function grab(page) {
@@ -513,38 +513,40 @@ async function main() {
       await context.close();
     });
 
-  let webMs = [], webLine = null;
+  // The same match in the page and natively, the runs taken in turns so that both meet the
+  // same load. The page's time runs from main's start to its exit; the native one is the
+  // process's whole life, start-up included.
+  const webMs = [], nativeMs = [];
+  let webLine = null, nativeLine = null;
   await check('a headless autoplay match in the page prints its match line', async () => {
     const { context, page } = await openPage(browser);
-    for (let run = 0; run < kRuns; ++run) {
-      await page.goto(site + query(`--headless ${kMatchArgs}`), { waitUntil: 'load' });
-      const p = await waitExit(page, 300000);
-      expect(p.exitStatus === 0, `exit status ${p.exitStatus}: ${p.output.slice(-5).join(' | ')}`);
-      const line = p.output.find((l) => /^match 1 role=seeker /.test(l));
-      expect(line, `no match line in: ${p.output.slice(-5).join(' | ')}`);
-      webLine = line;
-      webMs.push(p.exitMs - p.runtimeStartMs);
+    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-native-'));
+    try {
+      for (let run = 0; run < kRuns; ++run) {
+        await page.goto(site + query(`--headless ${kMatchArgs}`), { waitUntil: 'load' });
+        const p = await waitExit(page, 300000);
+        expect(p.exitStatus === 0, `exit status ${p.exitStatus}: ${p.output.slice(-5).join(' | ')}`);
+        webLine = p.output.find((l) => /^match 1 role=seeker /.test(l));
+        expect(webLine, `no match line in: ${p.output.slice(-5).join(' | ')}`);
+        webMs.push(p.exitMs - p.runtimeStartMs);
+        const t0 = process.hrtime.bigint();
+        const r = spawnSync(nativeExe, ['--headless', ...kMatchArgs.split(' '), '--data-dir', dataDir], { encoding: 'utf8' });
+        nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
+        expect(r.status === 0, `${nativeExe} exited with ${r.status}: ${r.stderr}`);
+        nativeLine = r.stdout.split('\n').find((l) => /^match 1 /.test(l));
+      }
+    } finally {
+      fs.rmSync(dataDir, { recursive: true, force: true });
     }
     await context.close();
   });
 
   await check(`ratio web/native match <= ${kRatioGoal}`, async () => {
-    expect(webMs.length === kRuns, 'the headless match did not run in the page');
-    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-native-'));
-    const nativeMs = [];
-    let nativeLine = null;
-    for (let run = 0; run < kRuns; ++run) {
-      const t0 = process.hrtime.bigint();
-      const r = spawnSync(nativeExe, ['--headless', ...kMatchArgs.split(' '), '--data-dir', dataDir], { encoding: 'utf8' });
-      nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
-      expect(r.status === 0, `${nativeExe} exited with ${r.status}: ${r.stderr}`);
-      nativeLine = r.stdout.split('\n').find((l) => /^match 1 /.test(l));
-    }
-    fs.rmSync(dataDir, { recursive: true, force: true });
+    expect(webMs.length === kRuns && nativeMs.length === kRuns, 'the headless match did not run on both sides');
     const ratio = fastest(webMs) / fastest(nativeMs);
-    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns}; web timed from main to exit]`);
+    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns} each]`);
     numbers.push(`match web: ${webLine}`);
-    if (nativeLine !== webLine) numbers.push(`note: the match differs: web '${webLine}', native '${nativeLine}'`);
+    if (nativeLine !== webLine) numbers.push(`note: the match differs: native '${nativeLine}'`);
     expect(ratio <= kRatioGoal, `the match takes ${ratio.toFixed(2)} times as long in the browser`);
   });
 
