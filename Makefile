@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 TALLGRASS := build/default/app/tallgrass
 
-.PHONY: setup configure build run test asan soak bench fuzz balance deb deb-test clean
+.PHONY: setup configure build run test asan soak bench fuzz balance deb deb-test web web-build web-test clean
 
 setup:
 	@bash scripts/setup
@@ -36,10 +36,11 @@ asan: setup
 MATCHES ?= 1000
 SOAK_SECONDS ?= 0
 SOAK_JOBS ?= 0
+MONKEY_FRAMES ?= 36000
 soak: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target tallgrass
-	@bash scripts/soak $(MATCHES) $(SOAK_SECONDS) $(SOAK_JOBS)
+	@bash scripts/soak $(MATCHES) $(SOAK_SECONDS) $(SOAK_JOBS) $(MONKEY_FRAMES)
 
 bench: setup
 	@cmake --preset release >/dev/null
@@ -83,6 +84,25 @@ balance: build
 	    || exit 1; \
 	done; done
 	@build/default/app/tallgrass_balance --band 30 80 --svg docs/balance.svg $(BALANCE_DIR)/*.json
+# The browser build: its libraries from Debian's sources (built once into a cache outside the
+# build tree by scripts/web-deps), the game with emscripten, the static site in build/web/site.
+# `make web` then serves it on 127.0.0.1 (WEB_PORT); `make web-test` plays it in headless
+# chromium against the native release build.
+WEB_PORT ?= 8080
+WEB_SITE := build/web/site
+web-build: configure
+	@cmake --build --preset default -j $(JOBS) --target tallgrass_icons
+	@prefix=$$(bash scripts/web-deps) && cmake --preset web -DTALLGRASS_WEB_PREFIX="$$prefix" >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@TALLGRASS_ICONS=build/default/app/tallgrass_icons bash scripts/web-site build/web $(WEB_SITE)
+
+web: web-build
+	@bash scripts/web-serve $(WEB_SITE) $(WEB_PORT)
+
+web-test: web-build
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tallgrass
+	@bash web/test/run $(WEB_SITE) build/release/app/tallgrass
 
 clean:
 	@rm -rf build

@@ -35,6 +35,8 @@ struct Options {
 
     std::string record;  // the finger's input per frame, with a state hash, for --replay
     std::string replay;
+
+    bool monkey = false;  // random taps, drags, keys, resizes and focus losses, seeded by --seed
 };
 
 // Parses the command line. On a bad flag or value it prints the usage and returns the exit

@@ -90,6 +90,9 @@ std::string Conflict(const Options& o, const CLI::App& cli) {
                 return std::string("--replay takes the run from the recording: no ") + flag;
     }
     if (!o.record.empty() && !o.demo.empty()) return "--record records the game, not a demo";
+    if (o.monkey && o.frames == 0) return "--monkey needs --frames N, which ends its run";
+    if (o.monkey && (o.autoplay || !o.role.empty() || o.matches > 0 || !o.demo.empty() || !o.record.empty()))
+        return "--monkey presses the buttons itself: no --autoplay, --role, --matches, --demo or --record";
     return {};
 }
 }  // namespace
@@ -137,6 +140,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--replay", o.replay, "Play a recording back headless, checking every frame's state")
         ->type_name("FILE");
     cli.set_version_flag("--version", std::string("tallgrass ") + Orlemby::Version());
+    cli.add_flag("--monkey", o.monkey,
+                 "Tap, drag and press keys at random (seeded by --seed) for --frames N");
     try {
         cli.parse(argc, argv);
         if (const std::string conflict = Conflict(o, cli); !conflict.empty())

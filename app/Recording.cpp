@@ -218,25 +218,20 @@ RecordingReader::RecordingReader(const std::filesystem::path& file) : _name(file
     const Engine::OpenedFile opened = Engine::OpenRegularFile(file, O_RDONLY);
     if (!opened) throw RecordingError(fmt::format("{}: can't read: {}", _name, opened.reason));
     _fd = opened.fd;
-    struct stat st {};
-    if (::fstat(_fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-        ::close(_fd);
-        throw RecordingError(fmt::format("{}: too large for a recording", _name));
-    }
-    if (!ReadLine()) {
-        ::close(_fd);
-        throw RecordingError(fmt::format("{}: empty, not a recording", _name));
-    }
     try {
-        const Reader r(_name, _lineNumber);
+        struct stat st {};
+        if (::fstat(_fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+            throw RecordingError(fmt::format("{}: too large for a recording", _name));
+        if (!ReadLine()) throw RecordingError(fmt::format("{}: empty, not a recording", _name));
         json j;
         try {
             j = json::parse(_line);
         } catch (const json::exception& e) {
             throw RecordingError(fmt::format("{}: line {}: not JSON: {}", _name, _lineNumber, e.what()));
         }
-        _header = ReadHeader(r, j);
+        _header = ReadHeader(Reader(_name, _lineNumber), j);
     } catch (...) {
+        // The destructor does not run for a constructor that throws.
         ::close(_fd);
         throw;
     }

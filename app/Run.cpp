@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/Autoplay.h"
 #include "app/MatchSupervisor.h"
+#include "app/Monkey.h"
 #include "app/Replay.h"
 #include "app/SceneButtons.h"
 #include "app/Sweep.h"
@@ -131,6 +132,18 @@ MatchSupervisor* CurrentMatchRun() {
 }
 
 bool InstallMatchRun(Engine::Runtime& runtime, const Options& options) {
+    if (options.monkey) {
+        // Once per run: the monkey is the input source from the first scene on.
+        if (runtime.PersistentScene().Find("Monkey")) return true;
+        runtime.PersistentScene().CreateObject("Monkey");
+        auto monkey = std::make_shared<Monkey>(options.seed.value_or(0));
+        auto input = std::make_shared<Engine::ScriptedInput>();
+        input->SetDriver([monkey](Engine::ScriptedInput& in, const Engine::InputState& state) {
+            monkey->Drive(in, state);
+        });
+        runtime.SetInputSource(input);
+        return true;
+    }
     if (Supervisor() && &Supervisor()->GetScene() == &runtime.PersistentScene()) return true;
     if (!options.autoplay && options.role.empty() && options.matches == 0) return false;
     auto& object = runtime.PersistentScene().CreateObject("Match Run");
@@ -179,8 +192,9 @@ int Run(const Options& options) {
         if (!options.mergeReports.empty()) return MergeReports(options);
         if (!options.replay.empty()) return Replay(options);
         Options run = options;
-        // A recorded run needs its seed, also when it is drawn from entropy.
-        if (!run.record.empty() && !run.seed)
+        // A recorded run needs its seed, also when it is drawn from entropy; so does a monkey's,
+        // which its messages name.
+        if ((!run.record.empty() || run.monkey) && !run.seed)
             run.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
         Prepare(run);
         if (IsSweep(run)) return RunSweep(run);

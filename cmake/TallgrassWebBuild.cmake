@@ -27,8 +27,6 @@ function(tallgrass_web_executable target)
     -sEXIT_RUNTIME=1
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"FS\",\"UTF8ToString\"]"
-    # Browsers start sound only after a touch; SDL's audio resumes it then.
-    "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
     "SHELL:--pre-js ${TALLGRASS_WEB_DIR}/pre.js"
     "SHELL:--preload-file ${assets}/maps@/assets/maps"
     "SHELL:--preload-file ${assets}/meshes@/assets/meshes"

@@ -25,6 +25,14 @@ function(tallgrass_web_headers target)
     INTERFACE_LINK_LIBRARIES "${ARG_LINK}")
 endfunction()
 
+# emcc's JS optimiser, run when linking, needs Debian's node modules, which a Node from
+# elsewhere does not search: every link gets them, however the build is started.
+foreach(lang C CXX)
+  if(NOT CMAKE_${lang}_LINKER_LAUNCHER)
+    set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  endif()
+endforeach()
+
 # What the window-free core needs.
 tallgrass_web_headers(glm::glm PATHS glm)
 tallgrass_web_headers(fmt::fmt PATHS fmt DEFINITIONS FMT_HEADER_ONLY=1)

@@ -2,6 +2,8 @@
 // Transform: position, rotation and scale relative to the parent, and the hierarchy.
 // World values are derived on demand from the chain of parents.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"

@@ -100,6 +100,8 @@ TEST(CommandLine, RefusesSweepAndReplayFlagsThatDoNotFit) {
         {{"--replay", "r.rec", "--seed", "3"}, "--replay takes the run from the recording: no --seed"},
         {{"--replay", "r.rec", "--matches", "3"}, "--replay takes the run from the recording: no --matches"},
         {{"--record", "r.rec", "--demo", "grass"}, "--record records the game, not a demo"},
+        {{"--monkey"}, "--monkey needs --frames N"},
+        {{"--monkey", "--frames", "9", "--autoplay"}, "--monkey presses the buttons itself"},
         // An empty value is a bad value, never the flag left out.
         {{"--replay", ""}, "--replay: expected a name, got ''"},
         {{"--record", ""}, "--record: expected a name, got ''"},

@@ -35,6 +35,17 @@ protected:
         return rgba;
     }
 
+    // A lit sphere on grey, seen from above, drawn into a 32 x 32 target.
+    std::shared_ptr<RenderTexture> LitBall() {
+        auto target = std::make_shared<RenderTexture>(32, 32, TextureFormat::RGBA8);
+        auto& camera = MaskCamera(target, 4, 4, 8);
+        camera.SetBackgroundColor(Colors::Gray);
+        auto& ball =
+            Flat(Primitives::Sphere(), {2, 0, 2}, {3, 3}, Color(0.9f, 0.3f, 0.2f, 1), 8, "Lit/Diffuse");
+        ball.GetTransform().SetLocalScale(Vector3(3));
+        return target;
+    }
+
     std::shared_ptr<GlDevice> gl;
 };
 
@@ -116,11 +127,7 @@ TEST_F(GlDeviceTest, PropertyBlockColourAndReadBacksOnGl) {
 }
 
 TEST_F(GlDeviceTest, LitShapesLookAlikeOnBothDevices) {
-    auto target = std::make_shared<RenderTexture>(32, 32, TextureFormat::RGBA8);
-    auto& camera = MaskCamera(target, 4, 4, 8);
-    camera.SetBackgroundColor(Colors::Gray);
-    auto& ball = Flat(Primitives::Sphere(), {2, 0, 2}, {3, 3}, Color(0.9f, 0.3f, 0.2f, 1), 8, "Lit/Diffuse");
-    ball.GetTransform().SetLocalScale(Vector3(3));
+    auto target = LitBall();
     UseSoftware();
     Step();
     const auto software = AllTexels(*target);
@@ -143,11 +150,7 @@ TEST_F(GlDeviceTest, TheEsDialectDrawsAsTheDesktopOne) {
     } catch (const std::runtime_error& e) {
         GTEST_SKIP() << "the driver takes no GLSL ES 3.00: " << e.what();
     }
-    auto target = std::make_shared<RenderTexture>(32, 32, TextureFormat::RGBA8);
-    auto& camera = MaskCamera(target, 4, 4, 8);
-    camera.SetBackgroundColor(Colors::Gray);
-    auto& ball = Flat(Primitives::Sphere(), {2, 0, 2}, {3, 3}, Color(0.9f, 0.3f, 0.2f, 1), 8, "Lit/Diffuse");
-    ball.GetTransform().SetLocalScale(Vector3(3));
+    auto target = LitBall();
     UseGl();
     Step();
     const auto desktop = AllTexels(*target);
