@@ -38,7 +38,7 @@ constexpr double VsyncCapMargin = 1.05;
 // long after the last event, so the window's own animation plays out; then the run idles until
 // an event, drawing one frame at most this often.
 constexpr double StillFrameSeconds = 0.5;
-constexpr int StillWaitMilliseconds = 1000;
+constexpr double StillFrameEverySeconds = 1;
 constexpr int BackgroundWaitMilliseconds = 100;
 
 Engine::WindowSettings Settings(const Options& options) {
@@ -137,12 +137,12 @@ public:
             }
         }
         if (events) _lastEvent = now;
-        if (_rules.mayIdle && !_waited && IsStill() && now - _lastEvent > StillFrameSeconds) {
-            // Nothing moves until the player does something: one frame per event or timeout.
-            _idleWait = StillWaitMilliseconds;
+        if (_rules.mayIdle && IsStill() && now - _lastEvent > StillFrameSeconds &&
+            now - _lastDrawn < StillFrameEverySeconds) {
+            // Nothing moves until the player does something: a frame per event, and one a second.
+            _idleWait = 1 + static_cast<int>((StillFrameEverySeconds - (now - _lastDrawn)) * 1000);
             return Step::Idle;
         }
-        _waited = false;
         const double dt = std::min(now - _last, MaxFrameSeconds);
         _last = now;
         SyncFullscreen();
@@ -151,6 +151,7 @@ public:
         if (_recorder) _recorder->Frame(*_runtime, static_cast<float>(dt));
         ++_frames;
         _drawn = true;
+        _lastDrawn = now;
         if (_runtime->Input().keys[static_cast<size_t>(Engine::KeyCode::F12)].down) TakePhoto(*_runtime);
         SignalScreen();
         if (_runtime->QuitRequested() || (_options.frames > 0 && _frames >= _options.frames))
@@ -164,11 +165,7 @@ public:
 
     double FrameCap() const override { return _frameCap; }
     int IdleWaitMilliseconds() const override { return _idleWait; }
-    void WaitForInput(int milliseconds) override {
-        _window->WaitForEvents(milliseconds);
-        // A wait that timed out still draws a frame, so the still screen stays current.
-        _waited = true;
-    }
+    void WaitForInput(int milliseconds) override { _window->WaitForEvents(milliseconds); }
 
     int Finish() override {
         int status = 0;
@@ -212,8 +209,11 @@ private:
     }
 
     // The game's time stands still (the pause window), or a match is over and its end window
-    // waits for a press.
-    bool IsStill() const { return Engine::Time::TimeScale() == 0 || _screen == "won" || _screen == "lost"; }
+    // waits for the player's press (a script presses on its own time, frame by frame).
+    bool IsStill() const {
+        return Engine::Time::TimeScale() == 0 ||
+               (_rules.pauseInBackground && (_screen == "won" || _screen == "lost"));
+    }
 
     // The page hears of each new window the player sees (tests, and the page's own cues).
     void SignalScreen() {
@@ -244,7 +244,7 @@ private:
     double _frameCap = CapFramesPerSecond;
     double _last = -1, _lastEvent = -1;
     int _idleWait = 0;
-    bool _waited = false;
+    double _lastDrawn = -1;
     bool _restartClock = false;  // the frame after a wait in the background starts the clock anew
     int _frames = 0;
     bool _drawn = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Analytics.h"
+#include "game/GameManager.h"
 #include "game/Settings.h"
 
 namespace {
@@ -35,6 +36,18 @@ void MapManager::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_maps", _maps);
 }
 
+void MapManager::Created() {
+    GameManager::OnMatchStarted().Add(this, &MapManager::MatchStarted);
+}
+
+void MapManager::Destroyed() {
+    GameManager::OnMatchStarted().Remove(this, &MapManager::MatchStarted);
+}
+
+void MapManager::MatchStarted() {
+    Settings::SetMapRotation(ReloadCounter());
+}
+
 void MapManager::FirstFrame() {
     // An empty list or a missing map is an authoring fault the scene must not ship with.
     if (_maps.empty()) throw std::out_of_range("MapManager: _maps holds no map");
@@ -46,6 +59,5 @@ void MapManager::FirstFrame() {
     _activeMapIndex = count % static_cast<int>(_maps.size());
     _maps[static_cast<size_t>(_activeMapIndex)]->SetActive(true);
     count += 1;
-    Settings::SetMapRotation(count);
     Engine::Analytics::SetContext("map", std::to_string(_activeMapIndex));
 }

@@ -97,7 +97,20 @@ void FrameRateToggle::VisitFields(Engine::FieldVisitor& v) {
 
 void FrameRateToggle::Frame() {
     auto* display = _display.Get();
-    if (!display || !Engine::Input::GetKeyDown(Engine::KeyCode::F3)) return;
+    if (!display) return;
+    // The label reads the screen's size once: a resized window gets a label made for it.
+    const Engine::Vector2Int size = Engine::Screen::Size();
+    if (_madeFor != size) {
+        if (_madeFor != Engine::Vector2Int{0, 0}) {
+            const bool shown = display->IsEnabled();
+            display->SetEnabled(false);
+            GetScene().Destroy(display->Object());
+            display = &Presentation::MakeFrameRateLabel(GetScene(), shown);
+            _display.Reset(display);
+        }
+        _madeFor = size;
+    }
+    if (!Engine::Input::GetKeyDown(Engine::KeyCode::F3)) return;
     display->SetEnabled(!display->IsEnabled());
     Settings::SetShowFrameRate(display->IsEnabled());
 }
@@ -260,8 +273,10 @@ FreedToast& AddFreedToast(Engine::Scene& scene, Engine::SceneObject& canvas, con
     return toast;
 }
 
-Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {
+Orlemby::DebugUtilities::FpsDisplay& MakeFrameRateLabel(Engine::Scene& scene, bool shown) {
+    // Made inactive and woken once its sizes are set: the label takes them at Created.
     auto& o = scene.CreateObject("Frame Rate");
+    o.SetActive(false);
     auto& fps = o.AddComponent<Orlemby::DebugUtilities::FpsDisplay>();
     // Sized in the HUD's canvas units for this screen, so it keeps the HUD's margin from the
     // corner and, at the captions' size, fits above the level box at any window size.
@@ -273,7 +288,14 @@ Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, b
                 {"_fontSize", kFontUnits * pixelsPerUnit / height},
                 {"_margin", kHudMargin * pixelsPerUnit / height}});
     fps.SetEnabled(shown);
-    Apply(o.AddComponent<FrameRateToggle>(), {{"_display", static_cast<Object*>(&fps)}});
+    o.SetActive(true);
+    return fps;
+}
+
+Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown) {
+    auto& fps = MakeFrameRateLabel(scene, shown);
+    auto& toggle = scene.CreateObject("Frame Rate Toggle").AddComponent<FrameRateToggle>();
+    Apply(toggle, {{"_display", static_cast<Object*>(&fps)}});
     return fps;
 }
 

@@ -57,8 +57,11 @@ FreedToast& AddFreedToast(Engine::Scene& scene, Engine::SceneObject& canvas, con
                           GameManager* manager);
 
 // The frame-rate label along the top of the screen, on a backing; F3 shows and hides it, and the
-// choice is kept in the settings, so it holds across reloads and launches.
+// choice is kept in the settings, so it holds across reloads and launches. Made anew for the
+// new size when the window is resized, so it keeps to the HUD's scale.
 Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, bool shown);
+// The label alone, sized for the screen as it is now.
+Orlemby::DebugUtilities::FpsDisplay& MakeFrameRateLabel(Engine::Scene& scene, bool shown);
 
 }  // namespace Presentation
 
@@ -70,7 +73,8 @@ protected:
     void LateFrame() override;
 };
 
-// F3: shows or hides the frame-rate label and keeps the choice in the settings.
+// F3: shows or hides the frame-rate label and keeps the choice in the settings; replaces the
+// label by one made for the new size when the screen's size changes.
 class FrameRateToggle : public Engine::Component {
 public:
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -80,4 +84,5 @@ protected:
 
 private:
     Engine::Ref<Orlemby::DebugUtilities::FpsDisplay> _display;
+    Engine::Vector2Int _madeFor{0, 0};  // the screen size the label was made for
 };

@@ -26,6 +26,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Gui.h"
 #include "game/Seeker.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/extensions/CameraExtensions.h"
@@ -102,6 +103,18 @@ protected:
             Engine::Application::Quit();
         }
         ++_frame;
+    }
+
+    // In a window nothing is scripted: the player steers and the demo says how.
+    void DrawGui() override {
+        if (Engine::Application::IsHeadless()) return;
+        Engine::GuiStyle style;
+        style.fontSize = Engine::Screen::Height() / 30;
+        style.alignment = Engine::TextAnchor::UpperCenter;
+        style.textColor = Engine::Colors::White;
+        const auto width = static_cast<float>(Engine::Screen::Width());
+        const auto height = static_cast<float>(Engine::Screen::Height());
+        Engine::Gui::Label({0, height * 0.02f, width, height * 0.05f}, "Drag to steer", style);
     }
 
 private:

@@ -192,6 +192,9 @@ void BuildActors(Engine::Scene& scene, const Maps::MapData& map, Cast& cast) {
     cast.player = &BuildHider(scene, "Player Hider", map.playerSpawn, kHiderColors[5], look, cast);
     SceneObject& player = cast.player->Object();
     Apply(*player.GetComponent<NameLabel>(), {{"_name", std::string("You")}, {"_showInGrass", true}});
+    // The player's own hider is checked four times as often as a bot: at a run, 0.2 s is a unit
+    // of ground, and its "Hidden"/"Exposed" would trail the picture by that much.
+    Apply(*player.GetComponent<GrassDetector>(), {{"_holeCheckMaxWait", 0.05f}});
     cast.hiderInput = &AddDragControl(scene, player, Steering::kHiderSpeed, cast);
     cast.hiderInput->SetEnabled(false);  // switched on by the role choice
     player.AddComponent<HiderPlayer>();

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -42,6 +45,35 @@ SceneObject& BuildMap(Engine::Scene& scene, const Maps::MapData& map, bool shown
         edge.GetTransform().SetLocalScale(e.size);
         edge.AddComponent<Engine::BoxCollider>();
         edge.AddComponent<Engine::NavMeshObstacle>();
+    }
+
+    // What the edges stop is shown: a wooden fence just outside the field, posts and two rails
+    // on each side, lower than a character so it hides nothing near it.
+    auto& fence = scene.CreateObject("Fence", &root.GetTransform());
+    auto wood = MakeMaterial("Lit/Diffuse", {0.5f, 0.34f, 0.2f, 1});
+    const auto piece = [&](const char* name, Vector3 center, Vector3 size) {
+        auto& o = scene.CreateObject(name, &fence.GetTransform());
+        o.GetTransform().SetPosition(center);
+        o.GetTransform().SetLocalScale(size);
+        AddMesh(o, Engine::Primitives::Box(), wood);
+    };
+    constexpr float kOut = 0.15f, kPost = 0.18f, kPostHeight = 0.9f, kSpacing = 2;
+    for (const float z : {-kOut, l + kOut})
+        for (const float y : {0.35f, 0.7f}) piece("Rail", {w * 0.5f, y, z}, {w + 2 * kOut, 0.1f, 0.08f});
+    for (const float x : {-kOut, w + kOut})
+        for (const float y : {0.35f, 0.7f}) piece("Rail", {x, y, l * 0.5f}, {0.08f, 0.1f, l + 2 * kOut});
+    const auto posts = [&](float length) {
+        return std::max(1, static_cast<int>(std::ceil(length / kSpacing)));
+    };
+    for (int i = 0, n = posts(w); i <= n; ++i) {
+        const float x = -kOut + (w + 2 * kOut) * static_cast<float>(i) / static_cast<float>(n);
+        for (const float z : {-kOut, l + kOut})
+            piece("Post", {x, kPostHeight * 0.5f, z}, {kPost, kPostHeight, kPost});
+    }
+    for (int i = 1, n = posts(l); i < n; ++i) {
+        const float z = -kOut + (l + 2 * kOut) * static_cast<float>(i) / static_cast<float>(n);
+        for (const float x : {-kOut, w + kOut})
+            piece("Post", {x, kPostHeight * 0.5f, z}, {kPost, kPostHeight, kPost});
     }
 
     auto wallMaterial = MakeMaterial("Lit/Diffuse", map.colors.wall);

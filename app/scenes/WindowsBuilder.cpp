@@ -11,6 +11,7 @@
 #include "game/HintFade.h"
 #include "game/MatchTimer.h"
 #include "game/PauseMenu.h"
+#include "game/ScreenshotHandler.h"
 #include "game/Seeker.h"
 #include "toolkit/controls/SimpleCharacterControllerInput.h"
 #include "toolkit/controls/TouchManager.h"
@@ -68,14 +69,16 @@ Orlemby::UI::WindowUI& BuildHintWindow(Engine::Scene& scene, const std::string& 
     auto& window = AddWindow(scene, name, 5, true, &o);
     auto& backing = scene.CreateObject("Hint Backing", &o->GetTransform());
     Rect(backing, {0.5f, 0}, {0, 260}, {1040, 110});
-    backing.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.4f});
+    // Dark enough that a character passing behind it reads as behind, not over it.
+    backing.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.65f});
     backing.AddComponent<HintFade>();
     auto& text = AddText(scene, *o, "Hint", hint, {0.5f, 0}, {0, 260}, {1040, 110}, 42);
     text.Object().AddComponent<HintFade>();
     return window;
 }
 
-void BuildEndWindows(Engine::Scene& scene, GameManager* manager, Windows& windows) {
+void BuildEndWindows(Engine::Scene& scene, GameManager* manager, ScreenshotHandler* screenshots,
+                     Windows& windows) {
     for (int i = 0; i < 2; ++i) {
         const bool win = i == 0;
         SceneObject* o = nullptr;
@@ -94,6 +97,13 @@ void BuildEndWindows(Engine::Scene& scene, GameManager* manager, Windows& window
         auto& next = AddButton(scene, *o, "Next Match", "Next match", {0.5f, 0.5f}, {0, -220}, {640, 150},
                                {0.2f, 0.2f, 0.25f, 1});
         next.OnClick().Add([manager] { manager->ReloadScene(); });
+        // The window's shade would dim the HUD's Photo button and keep touches from it, while F12
+        // still works: the window carries its own, in the same place, over the shade.
+        auto& photo =
+            AddButton(scene, *o, "End Photo", "Photo", {1, 0}, {-150, 105}, {260, 150}, {0, 0, 0, 0.4f});
+        photo.OnClick().Add([screenshots] {
+            if (screenshots) screenshots->ScreenCap();
+        });
         (win ? windows.won : windows.lost) = &window;
     }
 }
@@ -163,7 +173,7 @@ void BuildWindows(Engine::Scene& scene, Cast& cast) {
     windows.seeker =
         &BuildHintWindow(scene, "Seeker Window", "Catch hiders out of the grass: up close, or in your cone");
     windows.hider = &BuildHintWindow(scene, "Hider Window", "Stay hidden! Touch caught hiders to free them.");
-    BuildEndWindows(scene, manager, windows);
+    BuildEndWindows(scene, manager, cast.screenshots, windows);
     BuildPauseWindow(scene, manager);
     WireManager(cast, windows);
 }

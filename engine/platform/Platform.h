@@ -82,6 +82,13 @@ public:
     static void Signal(std::string_view name, std::string_view value = {});
     // Hands a written file to the player: the web downloads it; the desktop leaves it in place.
     static void Offer(const std::filesystem::path& path);
+    // Fullscreen where the platform decides it rather than the window: the web asks the page at
+    // once (a press of the pause window's button is still the player's gesture then), where
+    // SDL would wait for the next touch. False where the window does it itself (the desktop).
+    static bool RequestFullscreen(bool on);
+    // Whether the page is fullscreen now, where the platform knows (the player may leave it
+    // through the browser); -1 where it doesn't.
+    static int FullscreenState();
 };
 
 }  // namespace Engine

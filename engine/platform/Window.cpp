@@ -107,10 +107,17 @@ void Window::Swap() {
 
 void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
+    if (Platform::RequestFullscreen(_fullscreen)) return;
     SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void Window::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
+    // Where the page decides fullscreen, a change it made (the player left through the browser,
+    // or a request came through) is the window's new state; a request still on its way is not.
+    if (const int state = Platform::FullscreenState(); state >= 0 && state != _platformFullscreen) {
+        _platformFullscreen = state;
+        _fullscreen = state == 1;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Handle(e);

@@ -91,6 +91,7 @@ private:
     bool _hadFocus = false;
     bool _closeRequested = false;
     bool _backgroundVisit = false;
+    int _platformFullscreen = 0;  // the page's fullscreen as last seen, where the platform has one
     bool _vsync = false;
     std::string _glVersion;
 };

@@ -436,8 +436,10 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
             const float h = std::clamp(local.y, 0.0f, 1.0f);
             color = base + (tip - base) * h;
             const Vector3 w = Vector3(model * Vector4(local, 1));
-            // Blades lie flat, a hair under the ground, where the mask holds no grass.
-            if (mask && mask.Sample({w.x / field.x, w.z / field.y}).r <= MaskThreshold) local.y = -0.01f;
+            // Where the mask holds no grass a tip lies flat, a hair under the ground, and a base
+            // sinks deep, so a blade rooted there shows no more than its tip, over the grass.
+            if (mask && mask.Sample({w.x / field.x, w.z / field.y}).r <= MaskThreshold)
+                local.y = local.y > 0 ? -0.01f : -4.0f;
         }
         if (!colors.empty()) color *= colors[i];
         if (lit) {

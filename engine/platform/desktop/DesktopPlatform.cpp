@@ -70,4 +70,12 @@ void Platform::Signal(std::string_view, std::string_view) {}
 
 void Platform::Offer(const std::filesystem::path&) {}
 
+bool Platform::RequestFullscreen(bool) {
+    return false;
+}
+
+int Platform::FullscreenState() {
+    return -1;
+}
+
 }  // namespace Engine

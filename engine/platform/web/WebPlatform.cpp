@@ -116,4 +116,13 @@ void Platform::Offer(const std::filesystem::path& path) {
     EM_ASM({ Module.tallgrassOffer(UTF8ToString($0), UTF8ToString($1)); }, p.c_str(), name.c_str());
 }
 
+bool Platform::RequestFullscreen(bool on) {
+    EM_ASM({ Module.tallgrassFullscreen($0 != 0); }, on ? 1 : 0);
+    return true;
+}
+
+int Platform::FullscreenState() {
+    return EM_ASM_INT({ return Module.tallgrassIsFullscreen() ? 1 : 0; });
+}
+
 }  // namespace Engine

@@ -35,7 +35,7 @@ Module['preRun'].push(function () {
 });
 
 // What the game tells the page: a 'tallgrass' event on the window for each signal (the page's
-// cues and its tests listen), and a file to download.
+// cues and its tests listen), a file to download, fullscreen asked for and read back.
 Module['tallgrassSignal'] = function (name, value) {
   if (typeof window === 'undefined' || typeof CustomEvent !== 'function') return;
   // The value is also under the name each signal's listeners read: a screen's name, a file.
@@ -45,4 +45,11 @@ Module['tallgrassSignal'] = function (name, value) {
 Module['tallgrassOffer'] = function (path, name) {
   if (typeof window !== 'undefined' && typeof window.tallgrassDownload === 'function')
     window.tallgrassDownload(path, name);
+};
+Module['tallgrassFullscreen'] = function (on) {
+  if (typeof window !== 'undefined' && typeof window.tallgrassFullscreen === 'function')
+    window.tallgrassFullscreen(on);
+};
+Module['tallgrassIsFullscreen'] = function () {
+  return typeof document !== 'undefined' && !!(document.fullscreenElement || document.webkitFullscreenElement);
 };

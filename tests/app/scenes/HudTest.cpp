@@ -18,6 +18,7 @@
 #include "game/FreedToast.h"
 #include "game/Hider.h"
 #include "game/HintFade.h"
+#include "game/MapManager.h"
 #include "game/NameLabel.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/PauseMenu.h"
@@ -26,7 +27,9 @@
 #include "game/Seeker.h"
 #include "game/Settings.h"
 #include "game/grass/GrassDetector.h"
+#include "game/maps/MapData.h"
 #include "tests/app/scenes/GameSceneFixture.h"
+#include "toolkit/controls/SimpleCharacterController.h"
 #include "toolkit/debug_utilities/FpsDisplay.h"
 
 namespace {
@@ -120,6 +123,27 @@ TEST_F(HudTest, FrameRateReadoutKeepsTheHudMarginAndClearOfItsBoxes) {
         int boxes = 0;
         EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
         EXPECT_GT(boxes, 3);
+    }
+}
+
+// A window resized during a match (no reload): the readout is made anew for the new size, so it
+// keeps to the HUD's scale and clear of the level box.
+TEST_F(HudTest, FrameRateReadoutFollowsAResizedWindow) {
+    Settings::SetShowFrameRate(true);
+    Engine::Screen::SetSize(1080, 1920);
+    StartSeeking();
+    for (const Engine::Vector2Int size : {Engine::Vector2Int{360, 640}, Engine::Vector2Int{960, 540}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Engine::Screen::SetSize(size.x, size.y);
+        Step(3);
+        const Engine::GuiLabel* line = FpsLine();
+        ASSERT_NE(line, nullptr);
+        const float margin = 30 * Object("HUD").GetComponent<Engine::Canvas>()->ScaleFactor();
+        const Engine::Rect backing = Engine::Gui::BackingRect(*line);
+        EXPECT_NEAR(backing.x, margin, 1.0f);
+        int boxes = 0;
+        EXPECT_EQ(HudBoxesUnder(backing, boxes), std::vector<std::string>{});
+        EXPECT_EQ(Scene().FindComponents<Orlemby::DebugUtilities::FpsDisplay>().size(), 1u);
     }
 }
 
@@ -257,6 +281,55 @@ TEST_P(CageArrowTest, CagedBotsArePointedAtAndFreeingOneIsToldInTheHiderRole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoles, CageArrowTest, ::testing::Values("seeker", "hider"));
+
+// The end windows keep Photo at hand, undimmed, where the HUD has it: a touch there takes one.
+TEST_F(HudTest, PhotoWorksOnTheEndWindows) {
+    StartSeeking();
+    for (const auto& hider : Manager().Hiders()) hider->SetCaught(true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Showing("Won Window"));
+    Engine::Transform* photo = Object("Won Window").GetTransform().Find("End Photo");
+    ASSERT_NE(photo, nullptr);
+    const Engine::Rect there = photo->Object().GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect hud = Object("Screenshot").GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(there.x, hud.x, 0.5f);
+    EXPECT_NEAR(there.y, hud.y, 0.5f);
+    const Engine::Vector2 center{there.x + there.width / 2, there.y + there.height / 2};
+    Input().PointerDown(center).NextFrame().PointerUp();
+    Step(4);
+    EXPECT_TRUE(Scene().FindComponent<PhotoNote>()->Shown());
+}
+
+// The player's hider is checked often enough that the cue keeps up with a run across a patch's
+// edge: a few frames after a step from grass onto dirt, or back, the word has followed.
+TEST_F(HudTest, TheCueFollowsTheHiderAcrossAnEdgeWithinAFewFrames) {
+    StartSeeking("hider");
+    StepSeconds(1.0f);  // past the detector's first, randomly delayed check
+    const Maps::MapData map =
+        Maps::LoadAllMaps()[static_cast<size_t>(Scene().FindComponent<MapManager>()->ActiveMapIndex())];
+    // A grass point and a dirt point a unit apart across an edge, clear of obstacles.
+    Engine::Vector2 grassAt{-1}, dirtAt{-1};
+    for (int x = 2; x < map.field.x - 2 && grassAt.x < 0; ++x)
+        for (int z = 2; z < map.field.y - 2 && grassAt.x < 0; ++z) {
+            const Engine::Vector2 a{x + 0.5f, z + 0.5f}, b = a + Engine::Vector2{0, 1};
+            bool clear = true;
+            for (const auto& o : map.obstacles) clear = clear && !o.Covers(a, 1) && !o.Covers(b, 1);
+            if (clear && map.GrassAt(a) && !map.GrassAt(b)) grassAt = a, dirtAt = b;
+        }
+    ASSERT_GE(grassAt.x, 0);
+    Hider& player = *Manager().PlayerHider();
+    auto& controller = *player.GetComponent<Orlemby::Controls::SimpleCharacterController>();
+    const std::string label = TextOf("Concealment", "State");
+    for (int trip = 0; trip < 6; ++trip) {
+        const bool toGrass = trip % 2 == 1;
+        const Engine::Vector2 p = toGrass ? grassAt : dirtAt;
+        controller.Teleport({p.x, 0.05f, p.y}, {0, 0, 1}, true);
+        Step(5);  // 0.083 s
+        EXPECT_EQ(TextOf("Concealment", "State"),
+                  toGrass ? ConcealmentCue::kHiddenText : ConcealmentCue::kExposedText)
+            << "trip " << trip;
+    }
+}
 
 TEST_F(HudTest, TheOffscreenArrowDrawsUnderTheHud) {
     LoadGame();

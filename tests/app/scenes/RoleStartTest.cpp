@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/Hider.h"
+#include "game/MapManager.h"
+#include "game/Settings.h"
 #include "tests/app/scenes/GameSceneFixture.h"
 #include "toolkit/controls/SimpleCharacterControllerInput.h"
 
@@ -52,6 +54,21 @@ TEST_F(RoleStartTest, HiderRoleFlagLeavesTheDragInputOn) {
     Input().PointerUp();
     Step();
     EXPECT_GT(Engine::Math::Distance(hider->GetTransform().Position(), before), 0.5f);
+}
+
+// The map rotation kept across launches moves on only once a match is played on the map shown:
+// quitting from the role screen leaves it, so the next launch shows the same map again.
+TEST_F(RoleStartTest, TheStoredMapRotationMovesOnOnlyWhenAMatchStarts) {
+    Settings::SetMapRotation(4);
+    MapManager::SetReloadCount(Settings::MapRotation());  // as a launch does
+    LoadGame();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Showing("Role Menu"));
+    EXPECT_EQ(Settings::MapRotation(), 4) << "nothing played yet";
+    Manager().PlayAsHider();
+    Step();
+    EXPECT_EQ(Settings::MapRotation(), 5);
+    EXPECT_EQ(MapManager::ReloadCount(), 5);
 }
 
 }  // namespace
