@@ -292,8 +292,11 @@
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     window.addEventListener('load', () => {
+      // A new build is looked for at every visit, not once a day: its worker then takes over
+      // the cache at once, and the next visit plays it.
       navigator.serviceWorker
         .register('sw.js')
+        .then((registration) => registration.update().catch(() => {}))
         .catch((e) => console.warn(`tallgrass: no offline copy: ${e.message || e}`));
     });
   }

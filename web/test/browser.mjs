@@ -35,7 +35,7 @@ function expect(ok, message) {
 
 // Timings on a shared machine are the work plus whatever else ran: the fastest of a few runs is
 // the closest to the work alone.
-const kRuns = 5;
+const kRuns = 9;
 const fastest = (values) => Math.min(...values);
 
 async function grab(page) {
@@ -361,18 +361,26 @@ async function main() {
   });
 
   await check('a reload after a win keeps the new Level', async () => {
-    // The windowed autoplay runs on the wall clock, so a slow machine may lose a match: it
-    // plays up to three, and the page reloads as soon as the first win is written back.
+    // The windowed autoplay plays on the wall clock, so a loaded machine may lose seed 3's
+    // match: up to three tries, each a page of its own, until one wins.
     const { context, page } = await openPage(browser, { viewport: { ...kPhone, deviceScaleFactor: 1 } });
-    await page.goto(site + query(kMatchArgs.replace('--matches 1', '--matches 3')), { waitUntil: 'load' });
-    const won = await waitSignal(page, 'screen', { name: 'won', timeout: 360000 });
-    // The raised Level is written back at the match's end, around the win window's opening.
-    await sleep(2000);
-    const seen = await signals(page);
-    const ended = seen.slice(0, won).map((x) => x.name).lastIndexOf('match');
-    expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
-    expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
-    const wins = (await signals(page)).slice(0, won).filter((x) => x.signal === 'screen' && x.name === 'won').length;
+    let wins = 0;
+    for (let attempt = 0; attempt < 3 && wins === 0; ++attempt) {
+      await page.goto(site + query(kMatchArgs), { waitUntil: 'load' });
+      const end = await page.waitForFunction(
+        () => (window.tallgrassPage || { signals: [] }).signals.find((x) => x.signal === 'screen' && (x.name === 'won' || x.name === 'lost')),
+        { timeout: 240000, polling: 200 }
+      );
+      if ((await end.jsonValue()).name !== 'won') continue;
+      // The raised Level is written back at the match's end, around the win window's opening.
+      await sleep(2000);
+      const seen = await signals(page);
+      const ended = seen.findIndex((x) => x.name === 'match');
+      expect(seen.slice(ended).some((x) => x.signal === 'saved'), 'nothing was written back at the win');
+      expect(!seen.some((x) => x.signal === 'save-failed'), 'a write-back failed');
+      wins = 1;
+    }
+    expect(wins === 1, 'the autoplay lost three matches of seed 3 in a row');
     await page.goto(site, { waitUntil: 'load' });
     await waitSignal(page, 'ready');
     await waitSignal(page, 'screen', { name: 'role' });
@@ -394,7 +402,7 @@ async function main() {
     });
     expect(prefs.length === 1, `expected one prefs.json, found ${prefs.length}`);
     const level = JSON.parse(prefs[0][1]).Level;
-    expect(level === 1 + wins, `${prefs[0][0]} holds Level ${level} after ${wins} win from a fresh profile, not ${1 + wins}`);
+    expect(level === 2, `${prefs[0][0]} holds Level ${level} after one win from a fresh profile, not 2`);
     await context.close();
   });
 
@@ -505,38 +513,40 @@ async function main() {
       await context.close();
     });
 
-  let webMs = [], webLine = null;
+  // The same match in the page and natively, the runs taken in turns so that both meet the
+  // same load. The page's time runs from main's start to its exit; the native one is the
+  // process's whole life, start-up included.
+  const webMs = [], nativeMs = [];
+  let webLine = null, nativeLine = null;
   await check('a headless autoplay match in the page prints its match line', async () => {
     const { context, page } = await openPage(browser);
-    for (let run = 0; run < kRuns; ++run) {
-      await page.goto(site + query(`--headless ${kMatchArgs}`), { waitUntil: 'load' });
-      const p = await waitExit(page, 300000);
-      expect(p.exitStatus === 0, `exit status ${p.exitStatus}: ${p.output.slice(-5).join(' | ')}`);
-      const line = p.output.find((l) => /^match 1 role=seeker /.test(l));
-      expect(line, `no match line in: ${p.output.slice(-5).join(' | ')}`);
-      webLine = line;
-      webMs.push(p.exitMs - p.runtimeStartMs);
+    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-native-'));
+    try {
+      for (let run = 0; run < kRuns; ++run) {
+        await page.goto(site + query(`--headless ${kMatchArgs}`), { waitUntil: 'load' });
+        const p = await waitExit(page, 300000);
+        expect(p.exitStatus === 0, `exit status ${p.exitStatus}: ${p.output.slice(-5).join(' | ')}`);
+        webLine = p.output.find((l) => /^match 1 role=seeker /.test(l));
+        expect(webLine, `no match line in: ${p.output.slice(-5).join(' | ')}`);
+        webMs.push(p.exitMs - p.runtimeStartMs);
+        const t0 = process.hrtime.bigint();
+        const r = spawnSync(nativeExe, ['--headless', ...kMatchArgs.split(' '), '--data-dir', dataDir], { encoding: 'utf8' });
+        nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
+        expect(r.status === 0, `${nativeExe} exited with ${r.status}: ${r.stderr}`);
+        nativeLine = r.stdout.split('\n').find((l) => /^match 1 /.test(l));
+      }
+    } finally {
+      fs.rmSync(dataDir, { recursive: true, force: true });
     }
     await context.close();
   });
 
   await check(`ratio web/native match <= ${kRatioGoal}`, async () => {
-    expect(webMs.length === kRuns, 'the headless match did not run in the page');
-    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tallgrass-native-'));
-    const nativeMs = [];
-    let nativeLine = null;
-    for (let run = 0; run < kRuns; ++run) {
-      const t0 = process.hrtime.bigint();
-      const r = spawnSync(nativeExe, ['--headless', ...kMatchArgs.split(' '), '--data-dir', dataDir], { encoding: 'utf8' });
-      nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
-      expect(r.status === 0, `${nativeExe} exited with ${r.status}: ${r.stderr}`);
-      nativeLine = r.stdout.split('\n').find((l) => /^match 1 /.test(l));
-    }
-    fs.rmSync(dataDir, { recursive: true, force: true });
+    expect(webMs.length === kRuns && nativeMs.length === kRuns, 'the headless match did not run on both sides');
     const ratio = fastest(webMs) / fastest(nativeMs);
-    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns}; web timed from main to exit]`);
+    numbers.push(`ratio web/native match: ${ratio.toFixed(2)} (goal <= ${kRatioGoal}) [web ${fastest(webMs).toFixed(0)} ms, native ${fastest(nativeMs).toFixed(0)} ms, fastest of ${kRuns} each]`);
     numbers.push(`match web: ${webLine}`);
-    if (nativeLine !== webLine) numbers.push(`note: the match differs: web '${webLine}', native '${nativeLine}'`);
+    if (nativeLine !== webLine) numbers.push(`note: the match differs: native '${nativeLine}'`);
     expect(ratio <= kRatioGoal, `the match takes ${ratio.toFixed(2)} times as long in the browser`);
   });
 
