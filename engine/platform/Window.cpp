@@ -5,12 +5,54 @@
 #include <fmt/format.h>
 #include "GlApi.h"
 #include "engine/platform/Platform.h"
+// Last: X11's headers (through SDL's) define macros such as None and Bool.
+#include <SDL_syswm.h>
 
 namespace Engine {
 
 namespace {
 // SDL's video subsystem is shared by every window of the process.
 int g_videoUsers = 0;
+
+// SDL asks the window manager for fullscreen and takes the display's size as the window's. On
+// a bare X server (no manager) nobody carries it out: the X window keeps its size and the game
+// draws a picture of the display's size into it. The X window is then given the size SDL
+// believes in, so the two agree with a manager or without one. X11 is loaded as SDL loads it.
+void MatchSystemWindow(SDL_Window* window, bool fullscreen) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    static void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return;
+    using Sync = int (*)(Display*, int);
+    using Attributes = int (*)(Display*, ::Window, XWindowAttributes*);
+    using MoveResize = int (*)(Display*, ::Window, int, int, unsigned, unsigned);
+    const auto sync = reinterpret_cast<Sync>(SDL_LoadFunction(x11, "XSync"));
+    const auto attributes = reinterpret_cast<Attributes>(SDL_LoadFunction(x11, "XGetWindowAttributes"));
+    const auto moveResize = reinterpret_cast<MoveResize>(SDL_LoadFunction(x11, "XMoveResizeWindow"));
+    if (!sync || !attributes || !moveResize) return;
+    Display* display = info.info.x11.display;
+    sync(display, 0);
+    XWindowAttributes now{};
+    if (!attributes(display, info.info.x11.window, &now)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (now.width == w && now.height == h) return;
+    SDL_Rect bounds{};
+    if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+        x = bounds.x;
+        y = bounds.y;
+    } else {
+        SDL_GetWindowPosition(window, &x, &y);
+    }
+    moveResize(display, info.info.x11.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    sync(display, 0);
+#else
+    (void)window;
+    (void)fullscreen;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
@@ -112,7 +154,17 @@ void Window::Swap() {
 void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
     if (Platform::RequestFullscreen(_fullscreen)) return;
+    if (_fullscreen) {
+        _windowed = {Size(), {0, 0}};
+        SDL_GetWindowPosition(_window, &_windowed.position.x, &_windowed.position.y);
+    }
     SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nothing gives the window its old size back either.
+    if (!_fullscreen && _windowed.size.x > 0 && Size() != _windowed.size) {
+        SDL_SetWindowSize(_window, _windowed.size.x, _windowed.size.y);
+        SDL_SetWindowPosition(_window, _windowed.position.x, _windowed.position.y);
+    }
+    MatchSystemWindow(_window, _fullscreen);
 }
 
 void Window::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {

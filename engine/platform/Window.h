@@ -93,7 +93,11 @@ private:
     bool _hadFocus = false;
     bool _closeRequested = false;
     bool _backgroundVisit = false;
-    int _platformFullscreen = 0;  // the page's fullscreen as last seen, where the platform has one
+    int _platformFullscreen = 0;
+    struct {
+        Vector2Int size{0}, position{0};
+    } _windowed;  // where the window was before fullscreen, to go back to  // the page's fullscreen as last
+                  // seen, where the platform has one
     bool _vsync = false;
     std::string _glVersion;
 };
