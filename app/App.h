@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Types.h"
+
 namespace Engine {
 class Runtime;
 }
 
 namespace App {
+
+// The screen a headless run draws to, unless its recording says otherwise: a phone, upright.
+inline constexpr Engine::Vector2Int kHeadlessScreen{540, 960};
 
 struct Options {
     bool headless = false;

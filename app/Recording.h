@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "engine/input/Input.h"
 #include "engine/math/Types.h"
 
@@ -35,7 +36,7 @@ struct RecordingHeader {
     int matches = 0;               // --matches of the run, or 0
     bool autoplay = false;         // the built-in player drove the finger (its clicks are in the input)
     int mapRotation = 0;           // the map rotation's count when the run started
-    Engine::Vector2Int screen{540, 960};
+    Engine::Vector2Int screen = kHeadlessScreen;
 };
 
 // The input the game read in one frame, as a snapshot: what a frame changed is worked out when

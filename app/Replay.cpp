@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "app/HeadlessSession.h"
 #include "app/MatchSupervisor.h"
 #include "app/Sweep.h"
 #include "engine/core/Log.h"
@@ -16,15 +17,10 @@
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/pipeline/RenderPipeline.h"
-#include "engine/platform/Application.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SoftwareDevice.h"
 #include "game/Hider.h"
 #include "game/MapManager.h"
 #include "game/MatchTimer.h"
-#include "game/PauseMenu.h"
 #include "toolkit/Orlemby.h"
 
 namespace App {
@@ -52,19 +48,6 @@ public:
 
 private:
     uint64_t _value = 0xcbf29ce484222325ull;
-};
-
-// Feeds the input of the frame being replayed, read just before it.
-class ReplayInput final : public Engine::IInputSource {
-public:
-    void SetFrame(const RecordedFrame* frame) { _frame = frame; }
-    void Poll(Engine::InputState& state) override {
-        if (_frame) _frame->input.ApplyTo(state);
-        _frame = nullptr;
-    }
-
-private:
-    const RecordedFrame* _frame = nullptr;
 };
 
 void PrintError(const std::string& line) {
@@ -133,29 +116,17 @@ int RunReplay(const Options& options, RecordingReader& recording) {
     if (header.version != Orlemby::Version())
         Engine::Log::Warning(fmt::format("replay: recorded by version {}, replayed by {}", header.version,
                                          Orlemby::Version()));
-    Engine::Application::SetHeadless(true);
     // The rotation's loads draw random numbers: the recorded seed is set after them.
     AlignMapRotation(options, header.mapRotation);
     SetCurrentOptions(options);
     Engine::Random::InitState(header.seed);
-
-    auto device = std::make_shared<Engine::SoftwareDevice>();
-    device->SetDrawToScreen(false);
-    Engine::GraphicsDevice::SetCurrent(device);
-    Engine::Screen::SetSize(header.screen.x, header.screen.y);
-    Engine::RuntimeSettings settings;
-    settings.debugDraw = options.debugDraw;
-    Engine::Runtime runtime(settings);
-    runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
-    auto input = std::make_shared<ReplayInput>();
-    runtime.SetInputSource(input);
-    LoadStartScene(runtime, options);
+    HeadlessSession session({.options = options, .screen = header.screen, .replay = true});
 
     int status = 0;
     try {
         while (const RecordedFrame* frame = recording.Next()) {
             const int64_t number = recording.Frames();
-            if (runtime.QuitRequested()) {
+            if (session.Done()) {
                 // Read on to the end, so that the message says how long the recording is.
                 while (recording.Next()) {
                 }
@@ -165,12 +136,8 @@ int RunReplay(const Options& options, RecordingReader& recording) {
                 status = 1;
                 break;
             }
-            if (frame->pausedBefore) PauseMenu::PauseActiveScene();
-            if (frame->screen != Engine::Screen::Size())
-                Engine::Screen::SetSize(frame->screen.x, frame->screen.y);
-            input->SetFrame(frame);
-            runtime.Tick(frame->deltaTime);
-            if (const uint64_t hash = StateHash(runtime); hash != frame->hash) {
+            session.Frame(*frame);
+            if (const uint64_t hash = StateHash(session.Runtime()); hash != frame->hash) {
                 PrintError(
                     fmt::format("replay: frame {} differs from the recording (state hash {:016x}, "
                                 "recorded {:016x})",
@@ -184,7 +151,7 @@ int RunReplay(const Options& options, RecordingReader& recording) {
         status = 1;
     }
     if (CurrentMatchRun() && CurrentMatchRun()->Failed()) status = 1;
-    runtime.Quit();
+    session.Quit();
     if (status == 0)
         std::printf("%s\n",
                     fmt::format("replay: {} frames, every state as recorded", recording.Frames()).c_str());

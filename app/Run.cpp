@@ -5,11 +5,11 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <random>
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "app/HeadlessSession.h"
 #include "app/MatchSupervisor.h"
 #include "app/Monkey.h"
 #include "app/Replay.h"
@@ -20,15 +20,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/pipeline/RenderPipeline.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RegularFile.h"
-#include "engine/render/GraphicsDevice.h"
-#include "engine/render/Screen.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/SoftwareDevice.h"
 #include "game/MapManager.h"
 #include "game/Settings.h"
 
@@ -209,51 +204,18 @@ int Run(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
-    Engine::Application::SetHeadless(true);
-    Engine::RuntimeSettings settings;
-    settings.debugDraw = options.debugDraw;
-    // The software device rasterises what the game reads back (the hole mask); for a screenshot
-    // it draws the screen of the last frame only: the one asked for by --frames, or the one in
-    // which the run asked to quit.
-    auto device = std::make_shared<Engine::SoftwareDevice>();
-    device->SetDrawToScreen(false);
-    Engine::GraphicsDevice::SetCurrent(device);
-    Engine::Screen::SetSize(540, 960);
-    Engine::Runtime runtime(settings);
-    auto pipeline = std::make_shared<Engine::RenderPipeline>(device);
-    runtime.SetRenderPipeline(pipeline);
-    int frames = 0;
-    if (!options.screenshot.empty())
-        pipeline->SetScreenWanted([&frames, &options](const Engine::Runtime& r) {
-            return r.QuitRequested() || (options.frames > 0 && frames == options.frames - 1);
-        });
-    std::optional<RunRecorder> recorder;
-    if (!options.record.empty()) recorder.emplace(options.record, options);
-    LoadStartScene(runtime, options);
-    while (!runtime.QuitRequested() && (options.frames == 0 || frames < options.frames)) {
-        runtime.Tick(options.fixedDt);
-        if (recorder) recorder->Frame(runtime, options.fixedDt);
-        ++frames;
-    }
-    bool failed = recorder && !recorder->Close();
-    if (!options.screenshot.empty()) {
-        // A run that asked to quit after its frame was drawn draws the final state once more.
-        if (!pipeline->DrewScreen()) {
-            device->SetDrawToScreen(true);
-            pipeline->RenderFrame(runtime);
-        }
-        failed = !Engine::ScreenCapture::CaptureNow(options.screenshot) || failed;
-    }
-    failed = failed || (CurrentMatchRun() && CurrentMatchRun()->Failed());
+    HeadlessSession session({.options = options});
+    while (!session.Done()) session.Step();
+    const bool failed = !session.Finish() || (CurrentMatchRun() && CurrentMatchRun()->Failed());
     const bool matchRun = CurrentMatchRun() != nullptr;
-    const std::string scene = runtime.ActiveScene().Name();
+    const std::string scene = session.Runtime().ActiveScene().Name();
     const float seconds = Engine::Time::TimeSinceStart();
-    runtime.Quit();
+    session.Quit();
     if (!matchRun)
         std::printf(
             "%s\n",
             fmt::format("headless: ran {} frames of scene '{}' ({:.2f} s of game time, {} s per frame)",
-                        frames, scene, seconds, options.fixedDt)
+                        session.Frames(), scene, seconds, options.fixedDt)
                 .c_str());
     if (failed) return 1;
     // Progress, settings or analytics that could not be kept (logged once when it happened).

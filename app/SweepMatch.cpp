@@ -2,13 +2,9 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/HeadlessSession.h"
 #include "app/Sweep.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/pipeline/RenderPipeline.h"
-#include "engine/render/GraphicsDevice.h"
-#include "engine/render/Screen.h"
-#include "engine/render/SoftwareDevice.h"
 #include "game/MapManager.h"
 #include "game/maps/MapData.h"
 
@@ -17,25 +13,6 @@ namespace App {
 namespace {
 // Longer than any match can last: the supervisor stops a stuck one well before.
 constexpr float kMatchLimitSeconds = 300.0f;
-
-struct HeadlessRuntime {
-    explicit HeadlessRuntime(const Options& options) : runtime(Settings(options)) {
-        // Draws only what the game reads back (the hole mask).
-        auto device = std::make_shared<Engine::SoftwareDevice>();
-        device->SetDrawToScreen(false);
-        Engine::GraphicsDevice::SetCurrent(device);
-        Engine::Screen::SetSize(540, 960);
-        runtime.SetRenderPipeline(std::make_shared<Engine::RenderPipeline>(device));
-    }
-    ~HeadlessRuntime() { runtime.Quit(); }
-    static Engine::RuntimeSettings Settings(const Options& options) {
-        Engine::RuntimeSettings settings;
-        settings.debugDraw = options.debugDraw;
-        return settings;
-    }
-    Engine::Runtime runtime;
-};
-
 }  // namespace
 
 void AlignMapRotation(const Options&, int rotation) {
@@ -57,14 +34,16 @@ std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uin
     one.matches = 1;
     SetCurrentOptions(one);
     Engine::Random::InitState(seed);
-    HeadlessRuntime headless(one);
-    Engine::Runtime& runtime = headless.runtime;
-    runtime.LoadScene(0);
+    HeadlessConfig config{.options = one};
+    // A sweep's match draws no screenshot and writes no recording; it ends by the time limit.
+    config.options.screenshot.clear();
+    config.options.record.clear();
+    config.options.frames = static_cast<int>(kMatchLimitSeconds / options.fixedDt);
+    HeadlessSession session(config);
     MatchSupervisor* supervisor = CurrentMatchRun();
     if (!supervisor) throw std::logic_error("PlaySweepMatch: the game scene installed no match run");
     supervisor->PlayFrom(match, true);
-    const auto frames = static_cast<int>(kMatchLimitSeconds / options.fixedDt);
-    for (int frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) runtime.Tick(options.fixedDt);
+    while (!session.Done()) session.Step();
     if (supervisor->Failed() || supervisor->Tally().Records().empty()) return std::nullopt;
     return supervisor->Tally().Records().front();
 }
