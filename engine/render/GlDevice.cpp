@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include "GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
@@ -25,11 +24,9 @@ const char* const MaterialPrograms[] = {"unlit_color",         "unlit_texture", 
                                         "transparent_diffuse", "grass_terrain", "grass_blades"};
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("Missing shader file {}", path.string()));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    FileText read = ReadWholeFile(path);
+    if (!read) throw std::runtime_error(fmt::format("Missing shader file {}", path.string()));
+    return std::move(read.text);
 }
 
 unsigned Compile(GLenum stage, std::string_view prelude, const std::string& source,
