@@ -20,8 +20,6 @@ namespace Engine {
 
 namespace {
 const char* const InternalPrograms[] = {"ui_rect"};
-const char* const MaterialPrograms[] = {"unlit_color",         "unlit_texture", "lit_diffuse",
-                                        "transparent_diffuse", "grass_terrain", "grass_blades"};
 
 std::string ReadFile(const std::filesystem::path& path) {
     FileText read = ReadWholeFile(path);
@@ -76,7 +74,9 @@ std::filesystem::path GlDevice::DefaultShaderFolder() {
 
 GlDevice::GlDevice(std::filesystem::path shaderFolder, GlDialect dialect)
     : _folder(std::move(shaderFolder)), _dialect(dialect) {
-    for (const char* name : MaterialPrograms) LoadProgram(name);
+    // Every shader known now is compiled here, so that a missing or broken file shows at once;
+    // one registered later is compiled at its first draw.
+    for (const std::string& name : Shader::FileNames()) LoadProgram(name);
     for (const char* name : InternalPrograms) LoadProgram(name);
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
