@@ -177,10 +177,10 @@ public:
     // Hands out a waiting item by the slot a TakeBack gave it, when that is still its slot.
     void HandOut(T* item, size_t hint) {
         if (hint > _mask || _slots[hint].item != item) [[unlikely]] {
-            Put(item, Place::Pooled);
+            Put(item, Place::HandedOut);
             return;
         }
-        _slots[hint].place = Place::Pooled;
+        _slots[hint].place = Place::HandedOut;
         --_returned;
     }
 
@@ -204,7 +204,7 @@ public:
 
     int CountOf(Place place) const {
         switch (place) {
-            case Place::Pooled:
+            case Place::HandedOut:
                 return static_cast<int>(_known) - _returned;
             case Place::Returned:
                 return _returned;

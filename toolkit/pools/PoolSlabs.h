@@ -16,8 +16,8 @@
 
 namespace Orlemby::Pools {
 
-// Where a pool holds an item: handed out (Pooled) or waiting (Returned).
-enum class Place : uint8_t { None, Pooled, Returned };
+// Where a pool holds an item: handed out or waiting (Returned).
+enum class Place : uint8_t { None, HandedOut, Returned };
 
 template <class T>
 class PoolItems;
@@ -104,7 +104,7 @@ public:
     int CountOf(Place place) const {
         const int waiting = static_cast<int>(turns.Size()) - foreignTurns;
         switch (place) {
-            case Place::Pooled:
+            case Place::HandedOut:
                 return static_cast<int>(_made) - waiting;
             case Place::Returned:
                 return waiting;
@@ -128,7 +128,7 @@ public:
         Slab& slab = _slabs.back();
         Cell* cell = &slab.cells[slab.made];
         T* item = ::new (static_cast<void*>(cell->item)) T(factory());
-        cell->place = Place::Pooled;
+        cell->place = Place::HandedOut;
         ++slab.made;
         ++_made;
         HitLast();
