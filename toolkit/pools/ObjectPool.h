@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "toolkit/pools/FifoRing.h"
 #include "toolkit/pools/IObjectPool.h"
 
 namespace Orlemby::Pools {
@@ -113,6 +114,7 @@ private:
         // A pool that makes its own items keeps a foreign one's turn among theirs with a null
         // entry; its room comes first, so that a failure to make it leaves nothing changed.
         if (_makesInPlace) ReserveTurn();
+        _poolable.Reserve(_poolable.Size() + 1);
         const auto [was, slot] = _items.TakeBack(item);
         if (was == Place::Returned) [[unlikely]] {
             Warn("Object already returned.");
@@ -165,7 +167,7 @@ private:
     // turn: the next of _poolable.
     PoolSlabs<T> _slabs;
     PoolLedger<T> _items;
-    RingQueue<Waiting> _poolable;
+    FifoRing<Waiting> _poolable;
 
     Engine::Event<T*> _onPooled;
     Engine::Event<T*> _onReturned;
