@@ -59,7 +59,7 @@ public:
     bool Transparent() const { return _transparent; }
     CullMode Cull() const { return _cull; }
     // false: drawn over what is already there, whatever its depth (ground markings that must
-    // read through the grass).
+    // read through whatever stands over them).
     bool DepthTest() const { return _depthTest; }
     bool HasProperty(int id) const { return FindProperty(id) != nullptr; }
     const ShaderProperty* FindProperty(int id) const;
