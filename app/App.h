@@ -52,7 +52,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 void SetCurrentOptions(const Options& options);
 const Options& CurrentOptions();
 
-// Registers every scene the executable can load (the game scene at index 0 among them).
+// Registers every scene the executable can load (the game scene at index 0 among them), and
+// the game's shaders with the engine.
 void RegisterScenes();
 
 // Loads the scene a run starts with: the game (index 0), or the demo that --demo names.

@@ -3,10 +3,13 @@
 #include "app/scenes/Sandbox.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "game/grass/GrassShaders.h"
 
 namespace App {
 
 void RegisterScenes() {
+    // Before any graphics device, so that the GL device compiles the grass's programs at start.
+    GrassShaders::Register();
     if (!Engine::SceneRegistry::Has(0))
         Engine::SceneRegistry::Register(0, "Game", [](Engine::Scene& scene) {
             BuildGameScene(scene);

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/MatchSupervisor.h"
 #include "engine/core/Log.h"
@@ -305,13 +303,12 @@ SweepReport SweepReport::Read(const std::filesystem::path& file) {
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ReportError(fmt::format("{}: can't read: {}", name, ec.message()));
     if (size > kMaxReportBytes) throw ReportError(fmt::format("{}: too large for a sweep report", name));
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) throw ReportError(fmt::format("{}: can't read", name));
+    const Engine::FileText read = Engine::ReadWholeFile(file, kMaxReportBytes);
+    if (read.tooLarge) throw ReportError(fmt::format("{}: too large for a sweep report", name));
+    if (!read) throw ReportError(fmt::format("{}: can't read", name));
     json j;
     try {
-        j = json::parse(text.str());
+        j = json::parse(read.text);
     } catch (const json::exception& e) {
         throw ReportError(fmt::format("{}: not JSON: {}", name, e.what()));
     }

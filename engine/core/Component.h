@@ -92,7 +92,6 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class Runtime;
-    friend class HookCaller;
 
     void MarkUnused(Hook h);
 

@@ -63,7 +63,7 @@ void ForEachManifoldWithContacts(btDispatcher& dispatcher, F&& f) {
     }
 }
 
-// Per-pair material combination for new contact points (gContactAddedCallback).
+// Per-pair material combination for new contact points: a world's default contact callback.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                       const btCollisionObjectWrapper* w1, int partId1, int index1);
 
@@ -72,6 +72,15 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 namespace Engine {
 
 struct PhysicsWorld::Impl {
+    // Bullet's hook for a new contact point is one function pointer for the whole process. It
+    // is set once to Dispatch, which hands the point to the callback of the world that owns the
+    // objects, so that each world keeps its own and worlds never reach into each other.
+    using ContactAdded = bool (*)(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0,
+                                  int index0, const btCollisionObjectWrapper* w1, int partId1, int index1);
+    static void InstallContactDispatch();
+    static bool Dispatch(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                         const btCollisionObjectWrapper* w1, int partId1, int index1);
+
     struct Filter final : btOverlapFilterCallback {
         const PhysicsWorld* owner = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -107,6 +116,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
+    ContactAdded contactAdded = &BulletBridge::CombineMaterials;
     std::vector<PairKey> previousContacts, currentContacts, previousTriggers;
     std::vector<Touching> touching;
     std::vector<Overlap> overlaps;

@@ -1,7 +1,9 @@
 // How the materials of two touching colliders combine into the friction and bounce of their
-// contact points.
+// contact points, and how Bullet's one hook for new points reaches the world they belong to.
 
 #include "engine/physics/BulletWorld.h"
+
+#include <mutex>
 
 namespace Engine {
 
@@ -49,6 +51,19 @@ bool BulletBridge::CombineMaterials(btManifoldPoint& cp, const btCollisionObject
     cp.m_combinedRestitution =
         PhysicsMaterial::CombinedBounciness(MaterialAt(oa, index0), MaterialAt(ob, index1));
     return true;
+}
+
+void PhysicsWorld::Impl::InstallContactDispatch() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { gContactAddedCallback = &Impl::Dispatch; });
+}
+
+bool PhysicsWorld::Impl::Dispatch(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0,
+                                  int index0, const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    PhysicsWorld* world = OwnerOf(w0->getCollisionObject());
+    if (!world) world = OwnerOf(w1->getCollisionObject());
+    if (!world || !world->_impl->contactAdded) return false;
+    return world->_impl->contactAdded(cp, w0, partId0, index0, w1, partId1, index1);
 }
 
 void PhysicsWorld::UpdateFriction() {

@@ -18,7 +18,7 @@ using namespace BulletBridge;
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {
     for (uint32_t& m : _layerMasks) m = ~0u;
-    gContactAddedCallback = &CombineMaterials;
+    Impl::InstallContactDispatch();
     _impl->filter.owner = this;
     _impl->world.getPairCache()->setOverlapFilterCallback(&_impl->filter);
     _impl->world.setGravity(ToBt(_gravity));
@@ -68,6 +68,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 bool PhysicsWorld::LayersMeet(int layerA, int layerB) const {
     if (layerA < 0 || layerA >= LayerCount || layerB < 0 || layerB >= LayerCount) return true;
     return (_layerMasks[layerA] >> layerB) & 1u;
+}
+
+PhysicsWorld* PhysicsWorld::OwnerOf(const btCollisionObject* object) {
+    if (RigidBody* b = BodyOf(object)) return b->_world;
+    if (Collider* c = StandaloneOf(object)) return c->_world;
+    return nullptr;
 }
 
 Collider* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) {

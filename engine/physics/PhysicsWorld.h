@@ -95,6 +95,8 @@ public:
     bool LayersMeet(int layerA, int layerB) const;
     // The collider behind a Bullet object and child shape index (nullptr for none).
     static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
+    // The world a Bullet object's body or collider belongs to (nullptr for none).
+    static PhysicsWorld* OwnerOf(const btCollisionObject* object);
     // The broadphase rule: layers meet, not two static objects, not parts of one body.
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
 

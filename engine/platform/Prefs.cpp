@@ -77,33 +77,18 @@ void KeepAside(Store& s, std::string_view why) {
 // Reads the whole file; an error message when it exists and can't be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error, bool& tooLarge) {
     // Never blocks: a FIFO or a device in its place is refused as unreadable.
-    const OpenedFile file = OpenRegularFile(path, O_RDONLY);
-    if (!file) {
-        // Missing, also when the folder itself is missing or a file: nothing to read.
-        if (file.error == ENOENT || file.error == ENOTDIR) return std::nullopt;
-        error = file.reason;
+    FileText read = ReadWholeFile(path, kMaxFileBytes);
+    if (read.tooLarge) {
+        tooLarge = true;
+        return read.text;
+    }
+    // Missing, also when the folder itself is missing or a file: nothing to read.
+    if (read.error == ENOENT || read.error == ENOTDIR) return std::nullopt;
+    if (!read) {
+        error = read.reason;
         return std::nullopt;
     }
-    const int fd = file.fd;
-    std::string text;
-    char buffer[16384];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            break;
-        }
-        if (n == 0) break;
-        if (text.size() + static_cast<size_t>(n) > kMaxFileBytes) {
-            tooLarge = true;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!error.empty()) return std::nullopt;
-    return text;
+    return std::move(read.text);
 }
 
 Store& Loaded() {

@@ -94,6 +94,43 @@ std::string CheckCanWrite(const std::filesystem::path& path) {
     return reason;
 }
 
+FileText ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    FileText read;
+    const OpenedFile file = OpenRegularFile(path, O_RDONLY);
+    if (!file) {
+        read.error = file.error;
+        read.notRegular = file.error == 0;
+        read.reason = file.reason;
+        return read;
+    }
+    read.opened = true;
+    struct stat st {};
+    if (::fstat(file.fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        read.tooLarge = true;
+        ::close(file.fd);
+        return read;
+    }
+    char buffer[16384];
+    while (true) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read.error = errno;
+            read.reason = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        // A file that grew since it was measured.
+        if (read.text.size() + static_cast<size_t>(n) > maxBytes) {
+            read.tooLarge = true;
+            break;
+        }
+        read.text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(file.fd);
+    return read;
+}
+
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {

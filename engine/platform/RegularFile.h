@@ -7,7 +7,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace Engine {
@@ -31,6 +33,20 @@ std::string NotRegularFile(const std::filesystem::path& path);
 // (an existing one is left as it is; a new one is tried with a block of data, so a full disk
 // shows now), else the reason.
 std::string CheckCanWrite(const std::filesystem::path& path);
+
+struct FileText {
+    std::string text;         // the whole file when read
+    bool opened = false;      // the open succeeded (a failure came later, in the read)
+    int error = 0;            // errno of a failed open or read, else 0
+    bool notRegular = false;  // there but not a regular file (reason says what it is)
+    bool tooLarge = false;    // longer than the limit (text is then not the whole file)
+    std::string reason;       // why it was not read, for a message
+    explicit operator bool() const { return reason.empty() && !tooLarge; }
+};
+
+// Reads the whole of a regular file, never blocking (see OpenRegularFile), up to maxBytes.
+FileText ReadWholeFile(const std::filesystem::path& path,
+                       std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 // Writes all of text to fd; false with errno set when it can't.
 bool WriteAll(int fd, const std::string& text);

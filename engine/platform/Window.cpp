@@ -176,7 +176,7 @@ void Window::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        Handle(e);
+        HandleEvent(e);
         if (listener) listener(e);
     }
 }
@@ -185,7 +185,7 @@ void Window::WaitForEvents(int milliseconds) {
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
-bool Window::Handle(const SDL_Event& e) {
+bool Window::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
         ToggleFullscreen();
         return true;

@@ -50,7 +50,7 @@ public:
 
     // Window events: returns true when the event was about this window. Tracks focus and
     // minimising (Paused()) and a close request (CloseRequested()); F11 toggles fullscreen.
-    bool Handle(const SDL_Event& event);
+    bool HandleEvent(const SDL_Event& event);
     // Takes every waiting event: the window handles its own, then each goes to the listener.
     void PumpEvents(const std::function<void(const SDL_Event&)>& listener);
     // Sleeps until an event arrives or the time is up (while paused).

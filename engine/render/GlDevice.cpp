@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include "GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
@@ -21,15 +20,11 @@ namespace Engine {
 
 namespace {
 const char* const InternalPrograms[] = {"ui_rect"};
-const char* const MaterialPrograms[] = {"unlit_color",         "unlit_texture", "lit_diffuse",
-                                        "transparent_diffuse", "grass_terrain", "grass_blades"};
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("Missing shader file {}", path.string()));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    FileText read = ReadWholeFile(path);
+    if (!read) throw std::runtime_error(fmt::format("Missing shader file {}", path.string()));
+    return std::move(read.text);
 }
 
 unsigned Compile(GLenum stage, std::string_view prelude, const std::string& source,
@@ -79,7 +74,9 @@ std::filesystem::path GlDevice::DefaultShaderFolder() {
 
 GlDevice::GlDevice(std::filesystem::path shaderFolder, GlDialect dialect)
     : _folder(std::move(shaderFolder)), _dialect(dialect) {
-    for (const char* name : MaterialPrograms) LoadProgram(name);
+    // Every shader known now is compiled here, so that a missing or broken file shows at once;
+    // one registered later is compiled at its first draw.
+    for (const std::string& name : Shader::FileNames()) LoadProgram(name);
     for (const char* name : InternalPrograms) LoadProgram(name);
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);

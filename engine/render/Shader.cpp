@@ -1,6 +1,7 @@
 #include "engine/render/Shader.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -21,44 +22,63 @@ IdTable& Ids() {
 }
 
 ShaderProperty P(std::string_view name, float v) {
-    return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Float, v};
+    return Shader::FloatProperty(name, v);
 }
 ShaderProperty P(std::string_view name, Color v) {
-    return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Color, v};
+    return Shader::ColorProperty(name, v);
 }
 ShaderProperty T(std::string_view name) {
-    return {Shader::PropertyToID(name), std::string(name), ShaderPropertyType::Texture,
-            std::shared_ptr<Texture>()};
+    return Shader::TextureProperty(name);
 }
 
-std::map<std::string, std::shared_ptr<Shader>, std::less<>> MakeBuiltIns() {
-    std::map<std::string, std::shared_ptr<Shader>, std::less<>> s;
-    auto add = [&](std::string name, std::string file, ShaderKind kind, bool transparent, CullMode cull,
-                   std::vector<ShaderProperty> props) {
-        s[name] = std::make_shared<Shader>(name, std::move(file), kind, transparent, cull, std::move(props));
-    };
-    add("Unlit/Color", "unlit_color", ShaderKind::UnlitColor, false, CullMode::Off,
-        {P("_Color", Colors::White)});
-    add("Unlit/Transparent", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
-        {P("_Color", Colors::White)});
-    s["Unlit/Overlay"] =
-        std::make_shared<Shader>("Unlit/Overlay", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
-                                 std::vector{P("_Color", Colors::White)}, false);
-    add("Unlit/Texture", "unlit_texture", ShaderKind::UnlitTexture, false, CullMode::Off,
-        {P("_Color", Colors::White), T("_MainTex")});
-    add("Lit/Diffuse", "lit_diffuse", ShaderKind::LitDiffuse, false, CullMode::Back,
-        {P("_Color", Colors::White), T("_MainTex")});
-    add("Transparent/Diffuse", "transparent_diffuse", ShaderKind::TransparentDiffuse, true, CullMode::Back,
-        {P("_Color", Colors::White), P("_Alpha", 1.0f), T("_MainTex")});
-    add("Grass/Terrain", "grass_terrain", ShaderKind::Terrain, false, CullMode::Off,
-        {P("_Color", Color(0.36f, 0.62f, 0.25f, 1)), P("_HoleColor", Color(0.55f, 0.45f, 0.30f, 1)),
-         T("_MaskTex"), P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
-    add("Grass/Blades", "grass_blades", ShaderKind::Blades, false, CullMode::Off,
-        {P("_Color", Color(0.22f, 0.48f, 0.16f, 1)), P("_TipColor", Color(0.62f, 0.82f, 0.35f, 1)),
-         T("_MaskTex"), P("_MaskWidth", 1.0f), P("_MaskLength", 1.0f)});
-    return s;
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
+    std::vector<std::string> files;  // in the order added, each once
+    void Add(std::shared_ptr<Shader> shader) {
+        if (std::find(files.begin(), files.end(), shader->FileName()) == files.end())
+            files.push_back(shader->FileName());
+        shaders[shader->Name()] = std::move(shader);
+    }
+};
+
+// The built-in shaders, then those registered.
+Registry& Shaders() {
+    static Registry registry;
+    static std::once_flag builtIns;
+    std::call_once(builtIns, [] {
+        Registry* r = &registry;
+        auto add = [&](std::string name, std::string file, ShaderKind kind, bool transparent, CullMode cull,
+                       std::vector<ShaderProperty> props, bool depthTest = true) {
+            r->Add(std::make_shared<Shader>(name, std::move(file), kind, transparent, cull, std::move(props),
+                                            depthTest));
+        };
+        add("Unlit/Color", "unlit_color", ShaderKind::UnlitColor, false, CullMode::Off,
+            {P("_Color", Colors::White)});
+        add("Unlit/Transparent", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
+            {P("_Color", Colors::White)});
+        add("Unlit/Overlay", "unlit_color", ShaderKind::UnlitColor, true, CullMode::Off,
+            {P("_Color", Colors::White)}, false);
+        add("Unlit/Texture", "unlit_texture", ShaderKind::UnlitTexture, false, CullMode::Off,
+            {P("_Color", Colors::White), T("_MainTex")});
+        add("Lit/Diffuse", "lit_diffuse", ShaderKind::LitDiffuse, false, CullMode::Back,
+            {P("_Color", Colors::White), T("_MainTex")});
+        add("Transparent/Diffuse", "transparent_diffuse", ShaderKind::TransparentDiffuse, true,
+            CullMode::Back, {P("_Color", Colors::White), P("_Alpha", 1.0f), T("_MainTex")});
+    });
+    return registry;
 }
 }  // namespace
+
+ShaderProperty Shader::FloatProperty(std::string_view name, float value) {
+    return {PropertyToID(name), std::string(name), ShaderPropertyType::Float, value};
+}
+ShaderProperty Shader::ColorProperty(std::string_view name, Color value) {
+    return {PropertyToID(name), std::string(name), ShaderPropertyType::Color, value};
+}
+ShaderProperty Shader::TextureProperty(std::string_view name) {
+    return {PropertyToID(name), std::string(name), ShaderPropertyType::Texture, std::shared_ptr<Texture>()};
+}
 
 Shader::Shader(std::string name, std::string file, ShaderKind kind, bool transparent, CullMode cull,
                std::vector<ShaderProperty> properties, bool depthTest)
@@ -70,14 +90,42 @@ Shader::Shader(std::string name, std::string file, ShaderKind kind, bool transpa
       _properties(std::move(properties)),
       _depthTest(depthTest) {}
 
+Shader::Shader(std::string name, std::string file, bool transparent, CullMode cull,
+               std::vector<ShaderProperty> properties, std::shared_ptr<const SoftwareShading> software,
+               bool depthTest)
+    : Shader(std::move(name), std::move(file), ShaderKind::Registered, transparent, cull,
+             std::move(properties), depthTest) {
+    _software = std::move(software);
+}
+
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
-    static const auto builtIns = MakeBuiltIns();
-    auto it = builtIns.find(name);
-    if (it == builtIns.end()) {
-        Log::Error(fmt::format("Shader '{}' not found", name));
-        return nullptr;
+    Registry& r = Shaders();
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.shaders.find(name);
+        if (it != r.shaders.end()) return it->second;
     }
-    return it->second;
+    Log::Error(fmt::format("Shader '{}' not found", name));
+    return nullptr;
+}
+
+bool Shader::Register(std::shared_ptr<Shader> shader) {
+    Registry& r = Shaders();
+    {
+        std::lock_guard lock(r.mutex);
+        if (!r.shaders.contains(shader->Name())) {
+            r.Add(std::move(shader));
+            return true;
+        }
+    }
+    Log::Error(fmt::format("Shader '{}' is already registered", shader->Name()));
+    return false;
+}
+
+std::vector<std::string> Shader::FileNames() {
+    Registry& r = Shaders();
+    std::lock_guard lock(r.mutex);
+    return r.files;
 }
 
 int Shader::PropertyToID(std::string_view name) {
@@ -116,18 +164,6 @@ int Alpha() {
 }
 int MainTex() {
     static const int id = Shader::PropertyToID("_MainTex");
-    return id;
-}
-int MaskTex() {
-    static const int id = Shader::PropertyToID("_MaskTex");
-    return id;
-}
-int MaskWidth() {
-    static const int id = Shader::PropertyToID("_MaskWidth");
-    return id;
-}
-int MaskLength() {
-    static const int id = Shader::PropertyToID("_MaskLength");
     return id;
 }
 }  // namespace ShaderIds

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropertyBlock.h"
+#include "engine/render/SoftwareShading.h"
 
 namespace Engine {
 
@@ -15,26 +16,6 @@ namespace {
 constexpr int SubPixelBits = 8;
 constexpr int64_t SubPixel = 1 << SubPixelBits;
 constexpr float GuardBand = 16.0f;
-constexpr float MaskThreshold = 0.001f;
-
-// Texels of a texture as this device sees them: a render texture's memory, or a Texture2D's.
-struct TexelView {
-    const uint8_t* data = nullptr;
-    int width = 0, height = 0, bpp = 4;
-    explicit operator bool() const { return data != nullptr; }
-    // Nearest texel at uv (0..1 from the bottom left), clamped at the edges.
-    Color Sample(Vector2 uv) const {
-        const int x =
-            std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
-        const int y =
-            std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
-        const uint8_t* p =
-            data + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                       static_cast<size_t>(bpp);
-        if (bpp == 1) return {p[0] / 255.0f, 0, 0, 1};
-        return Color(p[0], p[1], p[2], p[3]) / 255.0f;
-    }
-};
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -54,7 +35,18 @@ void FillPattern(uint8_t* out, size_t bytes, const uint8_t* pattern, size_t size
     }
 }
 
-TexelView ViewOf(const Texture* texture) {
+}  // namespace
+
+Color TexelView::Sample(Vector2 uv) const {
+    const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
+    const uint8_t* p = data + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                                  static_cast<size_t>(bpp);
+    if (bpp == 1) return {p[0] / 255.0f, 0, 0, 1};
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+TexelView TexelView::Of(const Texture* texture) {
     TexelView v;
     if (!texture) return v;
     v.width = texture->Width();
@@ -67,17 +59,12 @@ TexelView ViewOf(const Texture* texture) {
     }
     return v;
 }
-}  // namespace
 
 struct SoftwareDevice::PixelShader {
-    TexelView mask;  // the grass terrain: colour by the hole mask under the point
-    Vector2 fieldSize{1, 1};
-    Color grass{1}, hole{0};
+    const SoftwareShading::Draw* registered = nullptr;  // a registered shader's own pixels
     TexelView mainTex;  // otherwise: the interpolated colour times the main texture
     Color Shade(Vector3 world, Vector2 uv, Color color) const {
-        if (mask)
-            return mask.Sample({world.x / fieldSize.x, world.z / fieldSize.y}).r > MaskThreshold ? grass
-                                                                                                 : hole;
+        if (registered) return registered->Pixel(world, uv, color);
         return color * mainTex.Sample(uv);
     }
 };
@@ -396,30 +383,23 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
     if (kind == ShaderKind::TransparentDiffuse)
         base.a *= material.ResolveFloat(ShaderIds::Alpha(), block, 1.0f);
 
-    PixelShader maskShader;
+    PixelShader pixels;
     const PixelShader* pixelShader = nullptr;
-    TexelView mask;
-    Vector2 field(1, 1);
-    if (kind == ShaderKind::Terrain || kind == ShaderKind::Blades) {
-        mask = ViewOf(material.ResolveTexture(ShaderIds::MaskTex(), block).get());
-        field = {std::max(1e-6f, material.ResolveFloat(ShaderIds::MaskWidth(), block, 1)),
-                 std::max(1e-6f, material.ResolveFloat(ShaderIds::MaskLength(), block, 1))};
-    }
-    if (kind == ShaderKind::Terrain && mask) {
-        maskShader.mask = mask;
-        maskShader.fieldSize = field;
-        maskShader.grass = base;
-        maskShader.hole = material.ResolveColor(Shader::PropertyToID("_HoleColor"), block);
-        pixelShader = &maskShader;
+    std::unique_ptr<SoftwareShading::Draw> registered;
+    if (kind == ShaderKind::Registered) {
+        if (const SoftwareShading* software = shader->Software())
+            registered = software->Begin(material, block, base);
+        if (registered && registered->ShadesPixels()) {
+            pixels.registered = registered.get();
+            pixelShader = &pixels;
+        }
     } else if (kind == ShaderKind::UnlitTexture || kind == ShaderKind::LitDiffuse ||
                kind == ShaderKind::TransparentDiffuse) {
         if (const auto texture = material.ResolveTexture(ShaderIds::MainTex(), block)) {
-            maskShader.mainTex = ViewOf(texture.get());
-            if (maskShader.mainTex && texture.get() != _target) pixelShader = &maskShader;
+            pixels.mainTex = TexelView::Of(texture.get());
+            if (pixels.mainTex && texture.get() != _target) pixelShader = &pixels;
         }
     }
-    const Color tip =
-        kind == ShaderKind::Blades ? material.ResolveColor(Shader::PropertyToID("_TipColor"), block) : base;
 
     const auto& positions = mesh.Vertices();
     const auto& normals = mesh.Normals();
@@ -431,16 +411,7 @@ void SoftwareDevice::DrawMesh(const Mesh& mesh, const Matrix4x4& model, const Ma
     std::vector<Vertex> verts(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         Vector3 local = positions[i];
-        Color color = base;
-        if (kind == ShaderKind::Blades) {
-            const float h = std::clamp(local.y, 0.0f, 1.0f);
-            color = base + (tip - base) * h;
-            const Vector3 w = Vector3(model * Vector4(local, 1));
-            // Where the mask holds no grass a tip lies flat, a hair under the ground, and a base
-            // sinks deep, so a blade rooted there shows no more than its tip, over the grass.
-            if (mask && mask.Sample({w.x / field.x, w.z / field.y}).r <= MaskThreshold)
-                local.y = local.y > 0 ? -0.01f : -4.0f;
-        }
+        Color color = registered ? registered->Vertex(local, model) : base;
         if (!colors.empty()) color *= colors[i];
         if (lit) {
             const Vector3 n = glm::normalize(normalMatrix * normals[i]);
@@ -524,7 +495,7 @@ void SoftwareDevice::DrawLines(std::span<const Vector3> points, Color color, boo
 void SoftwareDevice::DrawRect(Rect r, Color color, const Texture* texture, Rect uv) {
     if (Skipped() || r.width <= 0 || r.height <= 0) return;
     const Target t = CurrentTarget();
-    const TexelView tex = ViewOf(texture);
+    const TexelView tex = TexelView::Of(texture);
     const int x0 = std::max({0, _viewport.x, static_cast<int>(std::ceil(r.x - 0.5f))});
     const int y0 = std::max({0, _viewport.y, static_cast<int>(std::ceil(r.y - 0.5f))});
     const int x1 =

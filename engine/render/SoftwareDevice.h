@@ -2,8 +2,9 @@
 // The software graphics device: rasterises triangles on the CPU with the same rules a GPU
 // follows (pixel centres, the drivers' fill convention, 8 bits of sub-pixel precision, depth test
 // "less", colours rounded to 8 bits), so flat-coloured geometry lands on the same texels as
-// on the GL device. Shading is simple: flat or per-vertex colour, one directional light, the
-// hole mask for the grass shaders, main textures sampled at the nearest texel.
+// on the GL device. Shading is simple: flat or per-vertex colour, one directional light, main
+// textures sampled at the nearest texel; a registered shader shades with its own
+// SoftwareShading.
 
 #include <vector>
 

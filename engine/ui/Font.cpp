@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 #include <stb_truetype.h>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 
@@ -49,9 +49,9 @@ Font& Font::Default() {
 }
 
 Font::Font(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("Can't read the font file {}", file.string()));
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const FileText read = ReadWholeFile(file);
+    if (!read) throw std::runtime_error(fmt::format("Can't read the font file {}", file.string()));
+    std::vector<unsigned char> data(read.text.begin(), read.text.end());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         throw std::runtime_error(fmt::format("The font file {} is not a TrueType font", file.string()));

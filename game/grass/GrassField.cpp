@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/grass/GrassGenerator.h"
 #include "game/grass/GrassManager.h"
+#include "game/grass/GrassShaders.h"
 
 namespace GrassField {
 
@@ -68,11 +69,12 @@ Rig Build(Engine::Scene& scene, const Settings& s, Engine::Transform* parent) {
         rig.cleaners.push_back(&MakeMaskShape(scene, s.patches[i], 0.1f + 0.01f * static_cast<float>(i),
                                               &cleaners.GetTransform()));
 
+    GrassShaders::Register();
     rig.terrainMaterial = std::make_shared<Material>("Grass/Terrain");
     rig.terrainMaterial->SetName("Terrain");
     rig.terrainMaterial->SetColor("_Color", s.grassColor);
     rig.terrainMaterial->SetColor("_HoleColor", s.holeColor);
-    rig.terrainMaterial->SetTexture(ShaderIds::MaskTex(), rig.mask);
+    rig.terrainMaterial->SetTexture(GrassShaders::MaskTex(), rig.mask);
 
     SceneObject& terrain = scene.CreateObject("Terrain", &root.GetTransform());
     terrain.GetTransform().SetPosition({field.x * 0.5f, 0, field.y * 0.5f});
@@ -87,7 +89,7 @@ Rig Build(Engine::Scene& scene, const Settings& s, Engine::Transform* parent) {
         rig.bladesMaterial->SetName("Blades");
         rig.bladesMaterial->SetColor("_Color", s.grassColor);
         rig.bladesMaterial->SetColor("_TipColor", s.tipColor);
-        rig.bladesMaterial->SetTexture(ShaderIds::MaskTex(), rig.mask);
+        rig.bladesMaterial->SetTexture(GrassShaders::MaskTex(), rig.mask);
         // The blades' local grid starts at the field's near corner, the world origin.
         SceneObject& blades = scene.CreateObject("Grass Blades", &root.GetTransform());
         blades.AddComponent<MeshFilter>();

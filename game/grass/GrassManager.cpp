@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "game/grass/GrassShaders.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ void GrassManager::Created() {
     if (_terrainMaterials.empty()) Engine::Log::Error("No terrain materials assigned!", this);
     for (const auto& material : _terrainMaterials) {
         if (!material) throw std::logic_error("GrassManager: a terrain material is not set");
-        material->SetFloat(Engine::ShaderIds::MaskWidth(), w);
-        material->SetFloat(Engine::ShaderIds::MaskLength(), l);
+        material->SetFloat(GrassShaders::MaskWidth(), w);
+        material->SetFloat(GrassShaders::MaskLength(), l);
     }
     // A camera looking down with +z up its image sees the field's length as its height; half
     // the width would only fit a square field (a 30 x 40 field would lose 5 units at each end).

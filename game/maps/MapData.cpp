@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -257,19 +255,14 @@ MapData ParseMap(std::string_view text, const std::filesystem::path& file) {
 
 MapData LoadMap(const std::filesystem::path& file) {
     // Never blocks: a FIFO would block the open, a device would be read for ever.
-    if (const std::string kind = Engine::NotRegularFile(file); !kind.empty())
-        throw MapFileError(fmt::format("map file {}: {}", file.generic_string(), kind));
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-    if (!ec && bytes > kMaxMapFileBytes)
+    const Engine::FileText read = Engine::ReadWholeFile(file, kMaxMapFileBytes);
+    if (read.notRegular)
+        throw MapFileError(fmt::format("map file {}: {}", file.generic_string(), read.reason));
+    if (read.tooLarge)
         throw MapFileError(
             fmt::format("map file {}: larger than {} bytes", file.generic_string(), kMaxMapFileBytes));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MapFileError(fmt::format("map file {}: can't be read", file.generic_string()));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw MapFileError(fmt::format("map file {}: can't be read", file.generic_string()));
-    return ParseMap(text.str(), file);
+    if (!read) throw MapFileError(fmt::format("map file {}: can't be read", file.generic_string()));
+    return ParseMap(read.text, file);
 }
 
 std::filesystem::path AssetsFolder() {

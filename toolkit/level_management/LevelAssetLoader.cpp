@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/JsonReader.h"
+#include "engine/platform/RegularFile.h"
 #include "toolkit/level_management/RangedLevelGroup.h"
 #include "toolkit/level_management/SequentialLevelGroup.h"
 
@@ -101,11 +100,9 @@ const json* ReadArray(const json& object, const auto& where, const char* name) {
 }
 
 std::optional<std::string> ReadFromDisk(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    Engine::FileText read = Engine::ReadWholeFile(file);
+    if (!read) return std::nullopt;
+    return std::move(read.text);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace Orlemby::Pools {
 
 template <class T>
 class PoolLedger;
-template <class T>
-class RingQueue;
 
 // A waiting item of a pool's ledger as the pool queues it: with its ledger slot as it was when
 // it came back, so handing it out again needs no look-up.
@@ -177,10 +175,10 @@ public:
     // Hands out a waiting item by the slot a TakeBack gave it, when that is still its slot.
     void HandOut(T* item, size_t hint) {
         if (hint > _mask || _slots[hint].item != item) [[unlikely]] {
-            Put(item, Place::Pooled);
+            Put(item, Place::HandedOut);
             return;
         }
-        _slots[hint].place = Place::Pooled;
+        _slots[hint].place = Place::HandedOut;
         --_returned;
     }
 
@@ -204,7 +202,7 @@ public:
 
     int CountOf(Place place) const {
         switch (place) {
-            case Place::Pooled:
+            case Place::HandedOut:
                 return static_cast<int>(_known) - _returned;
             case Place::Returned:
                 return _returned;
@@ -271,41 +269,6 @@ private:
     int _returned = 0;  // the rest of the known items are handed out
     size_t _mask = 0;
     int _bits = 0;
-};
-
-// First-in-first-out queue on a ring buffer that only ever grows. Pop moves only the head and
-// Push only the tail (both count up and wrap by the mask), so each touches one counter.
-template <class T>
-class RingQueue {
-public:
-    bool Empty() const { return _head == _tail; }
-    size_t Size() const { return _tail - _head; }
-    void Push(T value) {
-        if (_tail - _head == _capacity) [[unlikely]]
-            Grow();
-        _data[_tail & _mask] = value;
-        ++_tail;
-    }
-    T Pop() { return _data[_head++ & _mask]; }
-
-private:
-    [[gnu::noinline]] void Grow() {
-        std::vector<T> next(_buffer.empty() ? 16 : _buffer.size() * 2);
-        const size_t size = Size();
-        for (size_t i = 0; i < size; ++i) next[i] = _data[(_head + i) & _mask];
-        _buffer = std::move(next);
-        _data = _buffer.data();
-        _head = 0;
-        _tail = size;
-        _capacity = _buffer.size();
-        _mask = _capacity - 1;
-    }
-    std::vector<T> _buffer;
-    T* _data = nullptr;
-    size_t _head = 0;
-    size_t _tail = 0;
-    size_t _capacity = 0;
-    size_t _mask = 0;
 };
 
 }  // namespace Orlemby::Pools

@@ -14,63 +14,15 @@
 #include <new>
 #include <vector>
 
+#include "toolkit/pools/FifoRing.h"
+
 namespace Orlemby::Pools {
 
-// Where a pool holds an item: handed out (Pooled) or waiting (Returned).
-enum class Place : uint8_t { None, Pooled, Returned };
+// Where a pool holds an item: handed out or waiting (Returned).
+enum class Place : uint8_t { None, HandedOut, Returned };
 
 template <class T>
 class PoolItems;
-
-// First-in-first-out ring of pointers for the hottest paths. Room is made ahead (Reserve), so
-// Push checks nothing, and both ends are pointers, so each is one load and one store. One slot
-// always stays free: the ring is empty when its ends meet.
-template <class T>
-class PointerRing {
-public:
-    bool Empty() const { return _head == _tail; }
-    size_t Size() const {
-        return static_cast<size_t>(_tail >= _head ? _tail - _head : (_end - _head) + (_tail - _begin));
-    }
-    // Room for `count` entries in all; throws only std::bad_alloc, leaving the ring as it was.
-    void Reserve(size_t count) {
-        if (count >= static_cast<size_t>(_end - _begin)) [[unlikely]]
-            Grow(count);
-    }
-    // Only within the room reserved.
-    void Push(T* value) {
-        T** tail = _tail;
-        *tail = value;
-        if (++tail == _end) tail = _begin;
-        _tail = tail;
-    }
-    // Only when not empty.
-    T* Pop() {
-        T** head = _head;
-        T* value = *head;
-        if (++head == _end) head = _begin;
-        _head = head;
-        return value;
-    }
-
-private:
-    [[gnu::noinline]] void Grow(size_t count) {
-        const size_t capacity = std::max({size_t{16}, 2 * static_cast<size_t>(_end - _begin), count + 1});
-        auto next = std::make_unique<T*[]>(capacity);
-        const size_t size = Size();
-        for (size_t i = 0; i < size; ++i) next[i] = Pop();
-        _buffer = std::move(next);
-        _begin = _head = _buffer.get();
-        _tail = _begin + size;
-        _end = _begin + capacity;
-    }
-
-    std::unique_ptr<T*[]> _buffer;
-    T** _begin = nullptr;
-    T** _end = nullptr;
-    T** _head = nullptr;
-    T** _tail = nullptr;
-};
 
 template <class T>
 class PoolSlabs {
@@ -104,7 +56,7 @@ public:
     int CountOf(Place place) const {
         const int waiting = static_cast<int>(turns.Size()) - foreignTurns;
         switch (place) {
-            case Place::Pooled:
+            case Place::HandedOut:
                 return static_cast<int>(_made) - waiting;
             case Place::Returned:
                 return waiting;
@@ -117,7 +69,7 @@ public:
     // null entries that hold the turns of its other waiting items, foreignTurns of them. The
     // pool keeps room in it for every item made and every such turn, and moves items through
     // it; it is kept here so that the pool's views count what waits.
-    PointerRing<T> turns;
+    FifoRing<T*> turns;
     int foreignTurns = 0;
 
     // Makes an item from factory() in the next free cell, handed out. When the factory or T's
@@ -128,7 +80,7 @@ public:
         Slab& slab = _slabs.back();
         Cell* cell = &slab.cells[slab.made];
         T* item = ::new (static_cast<void*>(cell->item)) T(factory());
-        cell->place = Place::Pooled;
+        cell->place = Place::HandedOut;
         ++slab.made;
         ++_made;
         HitLast();

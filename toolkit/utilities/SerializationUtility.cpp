@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RegularFile.h"
 
 namespace Orlemby::Utilities {
 
@@ -64,21 +64,16 @@ void SerializationUtility::Write(const std::filesystem::path& path, const std::s
 }
 
 bool SerializationUtility::Read(const std::filesystem::path& path, std::string& payload, std::string& error) {
-    std::error_code ec;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    const Engine::FileText read = Engine::ReadWholeFile(path, kMaxFileBytes);
+    if (read.tooLarge) {
         error = fmt::format("larger than {} bytes", kMaxFileBytes);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "the file can't be opened";
+    if (!read) {
+        error = read.opened ? "the file can't be read" : "the file can't be opened";
         return false;
     }
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "the file can't be read";
-        return false;
-    }
+    const std::string& file = read.text;
     if (file.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), file.begin())) {
         error = "not a saved object";
         return false;

@@ -305,7 +305,7 @@ TEST_F(GlDeviceTest, WindowPausesWhileMinimisedOrInTheBackground) {
     e.window.windowID = SDL_GetWindowID(window.Handle());
     auto send = [&](Uint8 event) {
         e.window.event = event;
-        EXPECT_TRUE(window.Handle(e));
+        EXPECT_TRUE(window.HandleEvent(e));
     };
     EXPECT_FALSE(window.Paused());
     window.TakeBackgroundVisit();

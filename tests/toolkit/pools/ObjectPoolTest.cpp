@@ -349,8 +349,8 @@ TEST(PoolLedgerTest, AgreesWithAStandardMapUnderRandomChurn) {
         const Place before = it == expected.end() ? Place::None : it->second;
         switch (random() % 3) {
             case 0:
-                EXPECT_EQ(ledger.Move(item, Place::Pooled), before);
-                expected[item] = Place::Pooled;
+                EXPECT_EQ(ledger.Move(item, Place::HandedOut), before);
+                expected[item] = Place::HandedOut;
                 break;
             case 1:
                 EXPECT_EQ(ledger.Move(item, Place::Returned), before);
@@ -361,7 +361,7 @@ TEST(PoolLedgerTest, AgreesWithAStandardMapUnderRandomChurn) {
                 expected.erase(item);
         }
         if (step % 997 == 0) {
-            for (const Place p : {Place::Pooled, Place::Returned}) {
+            for (const Place p : {Place::HandedOut, Place::Returned}) {
                 const PoolItems<Item> view(ledger, p);
                 ASSERT_EQ(view.Count(), count(p));
                 for (Item* listed : view.ToVector()) EXPECT_EQ(expected.at(listed), p);
