@@ -1,5 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core device (kept within the GLES 3.0 subset). Needs a current GL context
+// The OpenGL device, for desktop GL 3.3 core and OpenGL ES 3.0 (WebGL 2) alike: it keeps to their
+// common subset and takes the context's dialect for the rest. Needs a current GL context
 // (a Window). The screen is an offscreen framebuffer of the screen's size that Present()
 // copies into the window, so the last frame can always be read back and tests can draw a
 // "screen" of any size; or, after DrawScreenIntoWindow(drawable) and while the screen has that
