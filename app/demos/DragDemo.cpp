@@ -1,4 +1,5 @@
 #include "app/demos/DragDemo.h"
+#include "app/demos/DemoCaption.h"
 
 #include <fmt/format.h>
 
@@ -24,7 +25,6 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Gui.h"
 #include "toolkit/controls/SimpleCharacterController.h"
 #include "toolkit/controls/SimpleCharacterControllerInput.h"
 #include "toolkit/controls/TouchManager.h"
@@ -78,16 +78,7 @@ protected:
         ++_frame;
     }
 
-    void DrawGui() override {
-        if (Engine::Application::IsHeadless()) return;
-        Engine::GuiStyle style;
-        style.fontSize = Engine::Screen::Height() / 30;
-        style.alignment = Engine::TextAnchor::UpperCenter;
-        style.textColor = Engine::Colors::White;
-        const auto width = static_cast<float>(Engine::Screen::Width());
-        const auto height = static_cast<float>(Engine::Screen::Height());
-        Engine::Gui::Label({0, height * 0.02f, width, height * 0.05f}, "Drag to steer", style);
-    }
+    void DrawGui() override { DrawDemoCaption("Drag to steer"); }
 
 private:
     struct Phase {

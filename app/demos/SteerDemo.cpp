@@ -1,4 +1,5 @@
 #include "app/demos/SteerDemo.h"
+#include "app/demos/DemoCaption.h"
 
 #include <fmt/format.h>
 
@@ -26,7 +27,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Gui.h"
 #include "game/Seeker.h"
 #include "toolkit/controls/TouchManager.h"
 #include "toolkit/extensions/CameraExtensions.h"
@@ -106,16 +106,7 @@ protected:
     }
 
     // In a window nothing is scripted: the player steers and the demo says how.
-    void DrawGui() override {
-        if (Engine::Application::IsHeadless()) return;
-        Engine::GuiStyle style;
-        style.fontSize = Engine::Screen::Height() / 30;
-        style.alignment = Engine::TextAnchor::UpperCenter;
-        style.textColor = Engine::Colors::White;
-        const auto width = static_cast<float>(Engine::Screen::Width());
-        const auto height = static_cast<float>(Engine::Screen::Height());
-        Engine::Gui::Label({0, height * 0.02f, width, height * 0.05f}, "Drag to steer", style);
-    }
+    void DrawGui() override { DrawDemoCaption("Drag to steer"); }
 
 private:
     struct Leg {
