@@ -34,8 +34,13 @@ public:
     static constexpr float kInputOffSeconds = 10.0f;
     // Seconds a match may be over before its window shows the Next match button.
     static constexpr float kNoWayOnSeconds = 10.0f;
-    // Wall seconds without a frame that count as stuck.
+    // Wall seconds without a frame that count as stuck. The sanitizers make a frame ten to twenty
+    // times slower, and a scene load with its navigation bake on a busy core then takes longer.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr int kNoFrameSeconds = 60;
+#else
     static constexpr int kNoFrameSeconds = 5;
+#endif
 
 private:
     float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); }
