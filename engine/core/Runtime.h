@@ -33,6 +33,9 @@ class IRenderPipeline {
 public:
     virtual ~IRenderPipeline() = default;
     virtual void RenderFrame(Runtime& runtime) = 0;
+    // False when no frame's screen can be drawn (a headless run with no screenshot): what only
+    // shows on the screen need not be worked out.
+    virtual bool MayDrawScreen() const { return true; }
 };
 
 class Runtime {
