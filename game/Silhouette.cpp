@@ -19,7 +19,7 @@ void Silhouette::LateFrame() {
     if (!renderer || !camera) return;
     // The silhouette only shows on the screen: a run that draws none casts no rays for it.
     const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
-    if (runtime && runtime->RenderPipeline() && !runtime->RenderPipeline()->MayDrawScreen()) return;
+    if (runtime && !runtime->MayDrawScreen()) return;
     const Engine::Vector3 eye = camera->GetTransform().Position();
     const Engine::Vector3 middle = GetTransform().Position() + Engine::Vector3{0, _height, 0};
     // Hidden, in part or in whole, when a line to its top, middle or bottom is cut by
