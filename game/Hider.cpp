@@ -30,7 +30,7 @@ void Hider::ApplyColor() {
     if (!renderer) return;
     if (!_block) _block = std::make_unique<Engine::PropertyBlock>();
     renderer->GetPropertyBlock(*_block);
-    _block->SetColor("_Color", _color);
+    _block->SetColor(Engine::ShaderIds::Color(), _color);
     renderer->SetPropertyBlock(*_block);
 }
 

@@ -40,7 +40,7 @@ HiderMarker::Look HiderMarker::Current() const {
 
 void HiderMarker::Paint(Engine::Renderer& renderer, Engine::PropertyBlock& block, Engine::Color color) {
     renderer.GetPropertyBlock(block);
-    block.SetColor("_Color", color);
+    block.SetColor(Engine::ShaderIds::Color(), color);
     renderer.SetPropertyBlock(block);
 }
 
@@ -52,7 +52,7 @@ void HiderMarker::LateFrame() {
     // not give the hider away.
     Engine::Renderer* body = _body.Get();
     const auto* material = body ? body->SharedMaterial().get() : nullptr;
-    const bool fades = material && material->HasProperty("_Alpha");
+    const bool fades = material && material->HasProperty(Engine::ShaderIds::Alpha());
 
     if (body) {
         Engine::Color color = hider->BodyColor();

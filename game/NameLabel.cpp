@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -83,12 +84,10 @@ void NameLabel::Destroyed() {
     Disabled();
 }
 
-bool NameLabel::Place(Placement& out) const {
+bool NameLabel::Place(const Engine::Camera& camera, Placement& out) const {
     if (_name.empty() || (!_showInGrass && _detector && _detector->InGrass())) return false;
-    const Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return false;
     const Engine::Vector3 head = GetTransform().Position() + Engine::Vector3{0, _height, 0};
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(head);
+    const Engine::Vector3 screen = camera.WorldToScreenPoint(head);
     if (screen.z <= 0) return false;  // behind the camera
     // GUI rectangles start at the top left; screen points at the bottom left.
     const float width = static_cast<float>(_fontSize) * 12;
@@ -102,16 +101,19 @@ bool NameLabel::Place(Placement& out) const {
     out.label = Engine::GuiLabel{Engine::Rect{screen.x - width / 2, top, width, height}, _name, style};
     const Engine::Rect text = Engine::Gui::TextRect(out.label);
     out.text = {text.x, screenHeight - text.y - text.height, text.width, text.height};
-    out.depth = Engine::Math::Distance(camera->GetTransform().Position(), head);
+    out.depth = Engine::Math::Distance(camera.GetTransform().Position(), head);
     return true;
 }
 
 void NameLabel::LayOut() {
     std::vector<std::pair<NameLabel*, Placement>> wanted;
+    // One main camera for the whole pass: nothing in it moves the camera.
+    const Engine::Camera* camera = Engine::Camera::Main();
     for (NameLabel* label : Live()) {
         label->_placed = false;
         Placement p;
-        if (label->IsActiveAndEnabled() && label->Place(p)) wanted.emplace_back(label, p);
+        if (camera && label->IsActiveAndEnabled() && label->Place(*camera, p))
+            wanted.emplace_back(label, std::move(p));
     }
     std::stable_sort(wanted.begin(), wanted.end(),
                      [](const auto& a, const auto& b) { return a.second.depth < b.second.depth; });

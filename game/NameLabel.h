@@ -15,6 +15,10 @@
 #include "engine/ui/Gui.h"
 #include "game/grass/GrassDetector.h"
 
+namespace Engine {
+class Camera;
+}
+
 class GamertagManager;
 
 class NameLabel : public Engine::Component {
@@ -44,7 +48,7 @@ private:
         float depth = 0;    // distance from the camera
     };
     // Where the name would go now, before it meets the others; none when it is not to be drawn.
-    bool Place(Placement& out) const;
+    bool Place(const Engine::Camera& camera, Placement& out) const;
     // Places every live label for this pass, nearest first.
     static void LayOut();
     static std::vector<NameLabel*>& Live();

@@ -1,5 +1,6 @@
 #include "game/Silhouette.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +17,9 @@ void Silhouette::LateFrame() {
     Engine::Renderer* renderer = _renderer.Get();
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!renderer || !camera) return;
+    // The silhouette only shows on the screen: a run that draws none casts no rays for it.
+    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (runtime && !runtime->MayDrawScreen()) return;
     const Engine::Vector3 eye = camera->GetTransform().Position();
     const Engine::Vector3 middle = GetTransform().Position() + Engine::Vector3{0, _height, 0};
     // Hidden, in part or in whole, when a line to its top, middle or bottom is cut by

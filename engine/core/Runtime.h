@@ -33,6 +33,9 @@ class IRenderPipeline {
 public:
     virtual ~IRenderPipeline() = default;
     virtual void RenderFrame(Runtime& runtime) = 0;
+    // False when no frame's screen can be drawn (a headless run with no screenshot): what only
+    // shows on the screen need not be worked out.
+    virtual bool MayDrawScreen() const { return true; }
 };
 
 class Runtime {
@@ -68,6 +71,8 @@ public:
     RoutineScheduler& Routines() { return *_routines; }
     void SetRenderPipeline(std::shared_ptr<IRenderPipeline> pipeline) { _pipeline = std::move(pipeline); }
     IRenderPipeline* RenderPipeline() const { return _pipeline.get(); }
+    // Whether this runtime's drawing may put anything on a screen (true without a pipeline).
+    bool MayDrawScreen() const { return !_pipeline || _pipeline->MayDrawScreen(); }
     const RuntimeSettings& Settings() const { return _settings; }
     void SetDebugDraw(bool on) { _settings.debugDraw = on; }
 

@@ -152,6 +152,11 @@ void RenderPipeline::DrawGuiLabels(GraphicsDevice& device) {
     }
 }
 
+bool RenderPipeline::MayDrawScreen() const {
+    // A screen-wanted rule may want any frame; a capture asked for draws its frame.
+    return !SkipsScreen(Device()) || _screenWanted || ScreenCapture::PendingCount() > 0;
+}
+
 void RenderPipeline::RenderFrame(Runtime& runtime) {
     GraphicsDevice& device = Device();
     device.BeginFrame(Screen::Size());

@@ -25,6 +25,7 @@ public:
     explicit RenderPipeline(std::shared_ptr<GraphicsDevice> device = nullptr);
 
     void RenderFrame(Runtime& runtime) override;
+    bool MayDrawScreen() const override;
 
     // Draws one camera now (also usable outside a frame, e.g. by tools and tests).
     void RenderCamera(GraphicsDevice& device, const Camera& camera);
