@@ -1,5 +1,6 @@
 #include "game/HiderMarker.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
@@ -47,6 +48,9 @@ void HiderMarker::Paint(Engine::Renderer& renderer, Engine::PropertyBlock& block
 void HiderMarker::LateFrame() {
     const Hider* hider = _hider.Get();
     if (!hider) return;
+    // The marks only show on the screen: a run that draws none asks the rule nothing for them.
+    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (runtime && !runtime->MayDrawScreen()) return;
     _shown = Current();
     // The see-through body of the seeker role fades in grass by itself, and there the disc must
     // not give the hider away.
