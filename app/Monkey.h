@@ -43,7 +43,9 @@ public:
 #endif
 
 private:
-    float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); }
+    float Chance() {
+        return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
+    }
     Engine::Vector2 Anywhere();
     void Watch();
 

@@ -1,8 +1,9 @@
 #pragma once
 // The application window over SDL2 with the platform's GL context: OpenGL 3.3 core on the
-// desktop (through libepoxy), OpenGL ES 3.0 (WebGL 2) in a browser. The drawable size in pixels (larger than the window's size in points on a high-DPI screen) is
-// what the game sees as the screen. With SDL_VIDEODRIVER=offscreen the window is an EGL
-// surface without any display, which is how GL tests run.
+// desktop (through libepoxy), OpenGL ES 3.0 (WebGL 2) in a browser. The drawable size in
+// pixels (larger than the window's size in points on a high-DPI screen) is what the game sees
+// as the screen. With SDL_VIDEODRIVER=offscreen the window is an EGL surface without any
+// display, which is how GL tests run.
 
 #include <cstdint>
 #include <functional>

@@ -4,9 +4,9 @@
 #pragma once
 
 #ifdef __cplusplus
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cerrno>
 #include <iterator>
 #include <ranges>
 #include <string>
@@ -18,8 +18,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif
