@@ -15,6 +15,7 @@
 #include "app/Replay.h"
 #include "app/SceneButtons.h"
 #include "app/Sweep.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -30,14 +31,18 @@
 namespace App {
 
 namespace {
+// What the scene builder reads of the run, per context: the options and the match run installed.
+struct RunState {
+    Options options;
+    Engine::Ref<MatchSupervisor> supervisor;
+};
+
 Options& Current() {
-    static Options options;
-    return options;
+    return Engine::Context::Current().Get<RunState>().options;
 }
 
 Engine::Ref<MatchSupervisor>& Supervisor() {
-    static Engine::Ref<MatchSupervisor> supervisor;
-    return supervisor;
+    return Engine::Context::Current().Get<RunState>().supervisor;
 }
 
 void Prepare(const Options& options) {

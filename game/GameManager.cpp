@@ -1,4 +1,5 @@
 #include "game/GameManager.h"
+#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 #include <limits>
@@ -22,9 +23,13 @@ int StoredLevel(const std::string& key) {
     return Engine::Prefs::GetInt(key, 1, 0, std::numeric_limits<int>::max());
 }
 
+// Kept outside the scene, per context: the role of the match being played.
+struct MatchRole {
+    bool seeking = false;
+    Engine::Event<> started;
+};
 bool& PlayerIsSeekingFlag() {
-    static bool seeking = false;
-    return seeking;
+    return Engine::Context::Current().Get<MatchRole>().seeking;
 }
 
 void Write(Engine::Text* label, std::string text) {
@@ -33,8 +38,7 @@ void Write(Engine::Text* label, std::string text) {
 }  // namespace
 
 Engine::Event<>& GameManager::MatchStartedEvent() {
-    static Engine::Event<> event;
-    return event;
+    return Engine::Context::Current().Get<MatchRole>().started;
 }
 
 Engine::Sink<> GameManager::OnMatchStarted() {

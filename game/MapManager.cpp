@@ -1,4 +1,5 @@
 #include "game/MapManager.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,9 +9,11 @@
 #include "game/Settings.h"
 
 namespace {
+struct Reloads {
+    int count = 0;
+};
 int& ReloadCounter() {
-    static int count = 0;
-    return count;
+    return Engine::Context::Current().Get<Reloads>().count;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/NameLabel.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,12 +40,20 @@ std::vector<Engine::Rect> ShownUiRects() {
     }
     return rects;
 }
+
+// The labels of a context, and which GUI pass last gathered the UI and laid the labels out.
+struct LabelPasses {
+    std::vector<NameLabel*> live;
+    uint64_t gathered = 0, laidOut = 0;
+    std::vector<Engine::Rect> uiRects;
+};
 }  // namespace
 
 bool NameLabel::CoveredByUi(const Engine::Rect& pixels) {
     // Within a GUI pass nothing moves the UI: every label of the pass tests against one gathering.
-    static uint64_t gatheredPass = 0;
-    static std::vector<Engine::Rect> gathered;
+    LabelPasses& passes = Engine::Context::Current().Get<LabelPasses>();
+    uint64_t& gatheredPass = passes.gathered;
+    std::vector<Engine::Rect>& gathered = passes.uiRects;
     std::vector<Engine::Rect> fresh;
     const std::vector<Engine::Rect>* rects = &fresh;
     if (Engine::Gui::InPass()) {
@@ -67,8 +76,7 @@ void NameLabel::Created() {
 }
 
 std::vector<NameLabel*>& NameLabel::Live() {
-    static std::vector<NameLabel*> live;
-    return live;
+    return Engine::Context::Current().Get<LabelPasses>().live;
 }
 
 void NameLabel::Enabled() {
@@ -148,7 +156,7 @@ void NameLabel::LayOut() {
 void NameLabel::DrawGui() {
     _shown = false;
     // Within a pass the first label to draw lays out all of them.
-    static uint64_t laidOutPass = 0;
+    uint64_t& laidOutPass = Engine::Context::Current().Get<LabelPasses>().laidOut;
     if (!Engine::Gui::InPass() || laidOutPass != Engine::Gui::PassCount()) {
         LayOut();
         laidOutPass = Engine::Gui::InPass() ? Engine::Gui::PassCount() : 0;

@@ -1,4 +1,5 @@
 #include "game/SaveFailureNote.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 
@@ -17,9 +18,11 @@ constexpr float kBelowTopRow = 260;
 constexpr float kBelowPhotoNote = 450;
 
 // Class-wide, so a reload does not tell the player again. Negative: not shown yet.
+struct NoteShown {
+    float since = -1;
+};
 float& ShownSince() {
-    static float since = -1;
-    return since;
+    return Engine::Context::Current().Get<NoteShown>().since;
 }
 }  // namespace
 

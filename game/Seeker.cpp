@@ -1,4 +1,5 @@
 #include "game/Seeker.h"
+#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +9,12 @@
 
 namespace {
 // Class-wide: kept outside the scene, so a reload finds it as the last match left it.
+struct ActiveSeeker {
+    Engine::Ref<Seeker> seeker;
+    Engine::Event<SeekerState> stateChanged;
+};
 Engine::Ref<Seeker>& ActiveRef() {
-    static Engine::Ref<Seeker> active;
-    return active;
+    return Engine::Context::Current().Get<ActiveSeeker>().seeker;
 }
 }  // namespace
 
@@ -19,8 +23,7 @@ Seeker* Seeker::Active() {
 }
 
 Engine::Event<SeekerState>& Seeker::StaticStateChanged() {
-    static Engine::Event<SeekerState> event;
-    return event;
+    return Engine::Context::Current().Get<ActiveSeeker>().stateChanged;
 }
 
 Engine::Sink<SeekerState> Seeker::OnStaticStateChanged() {

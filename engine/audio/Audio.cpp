@@ -8,6 +8,7 @@
 
 #include "engine/audio/SdlAudio.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -20,8 +21,7 @@ struct AudioState {
     float MasterGain() const { return muted ? 0.0f : volume; }
 };
 AudioState& State() {
-    static AudioState state;
-    return state;
+    return Context::Current().Get<AudioState>();
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Context.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -12,14 +13,17 @@ namespace Engine {
 
 namespace {
 
+struct LogState {
+    std::vector<LogCapture*> captures;
+    bool consoleEnabled = true;
+};
+
 std::vector<LogCapture*>& Captures() {
-    static std::vector<LogCapture*> captures;
-    return captures;
+    return Context::Current().Get<LogState>().captures;
 }
 
 bool& ConsoleEnabled() {
-    static bool enabled = true;
-    return enabled;
+    return Context::Current().Get<LogState>().consoleEnabled;
 }
 
 spdlog::logger& Console() {

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/Context.h"
 
 #include <random>
 
@@ -9,11 +10,13 @@ uint64_t Entropy() {
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
+struct SharedGenerator {
+    RandomStream stream{Entropy()};
+};
 }  // namespace
 
 RandomStream& Random::Generator() {
-    static RandomStream generator{Entropy()};
-    return generator;
+    return Context::Current().Get<SharedGenerator>().stream;
 }
 
 void Random::InitState(uint64_t seed) {

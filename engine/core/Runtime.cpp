@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -13,47 +14,54 @@
 namespace Engine {
 
 namespace {
-Runtime* g_current = nullptr;
-
 double ClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
-Runtime::Runtime(RuntimeSettings settings)
-    : _settings(settings),
-      _persistent(std::make_unique<Scene>(this, -1, "KeptAcrossLoads")),
+Runtime::Runtime(RuntimeSettings settings) : Runtime(Engine::Context::Current(), settings) {}
+
+Runtime::Runtime(Engine::Context& context, RuntimeSettings settings)
+    : _context(&context),
+      _settings(settings),
       _routines(std::make_unique<RoutineScheduler>()),
       _clockStart(ClockSeconds()) {
-    Time::State& time = Time::Mutable();
+    const Engine::Context::Scope scope = Enter();
+    TimeState& time = _context->Clock();
     time = {};
     time.fixedDeltaTime = settings.fixedDeltaTime > 0 ? settings.fixedDeltaTime : 0.02f;
-    g_current = this;
+    _persistent = std::make_unique<Scene>(this, -1, "KeptAcrossLoads");
     _persistent->BringToLife();
 }
 
 Runtime::~Runtime() {
-    g_current = this;  // hooks that run during teardown still find their runtime
+    const Engine::Context::Scope scope = Enter();  // hooks that run during teardown still find their runtime
     if (_scene) _scene->Unload();
     _persistent->Unload();
     _routines->StopAll();
     _scene.reset();
     _persistent.reset();
-    g_current = nullptr;
+    _context->SetCurrentRuntime(nullptr);
+}
+
+Engine::Context::Scope Runtime::Enter() {
+    _context->SetCurrentRuntime(this);
+    return Engine::Context::Scope(*_context);
 }
 
 Runtime& Runtime::Current() {
-    if (!g_current) throw std::logic_error("No engine runtime is running");
-    return *g_current;
+    Runtime* runtime = Engine::Context::Current().CurrentRuntime();
+    if (!runtime) throw std::logic_error("No engine runtime is running");
+    return *runtime;
 }
 
 Runtime* Runtime::TryCurrent() {
-    return g_current;
+    return Engine::Context::Current().CurrentRuntime();
 }
 
 int Runtime::FrameCount() const {
-    return Time::FrameCount();
+    return _context->Clock().frameCount;
 }
 
 Scene& Runtime::ActiveScene() {
@@ -82,7 +90,7 @@ void Runtime::ReloadActiveScene() {
 void Runtime::DoLoad() {
     PendingLoad load = std::move(*_pendingLoad);
     _pendingLoad.reset();
-    g_current = this;
+    const Engine::Context::Scope scope = Enter();
     if (_scene) {
         _scene->Unload();
         _scene.reset();
@@ -206,7 +214,7 @@ void Runtime::InvokeDrawGizmos() {
 }
 
 void Runtime::RunFixedSteps(float scaledDelta) {
-    Time::State& time = Time::Mutable();
+    TimeState& time = _context->Clock();
     const float step = time.fixedDeltaTime;
     _accumulator += scaledDelta;
     int steps = 0;
@@ -229,9 +237,9 @@ void Runtime::RunFixedSteps(float scaledDelta) {
 
 void Runtime::Tick(float deltaTime) {
     if (_quitDone) return;
-    g_current = this;
+    const Engine::Context::Scope scope = Enter();
     if (!(deltaTime >= 0)) deltaTime = 0;  // also catches NaN
-    Time::State& time = Time::Mutable();
+    TimeState& time = _context->Clock();
     time.unscaledDeltaTime = deltaTime;
     time.deltaTime = deltaTime * time.timeScale;
     time.time += time.deltaTime;
@@ -264,7 +272,7 @@ void Runtime::Tick(float deltaTime) {
 
 void Runtime::Quit() {
     if (_quitDone) return;
-    g_current = this;
+    const Engine::Context::Scope scope = Enter();
     std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> all;
     for (Scene* scene : LiveScenes())
         scene->ForEachComponent([&](Component& c) { all.emplace_back(&c, c.Life()); }, true);

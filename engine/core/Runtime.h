@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Scene.h"
 
@@ -40,13 +41,19 @@ public:
 
 class Runtime {
 public:
+    // Runs in the context current on this thread (its own context unless a Scope says else).
     explicit Runtime(RuntimeSettings settings = {});
+    // Runs in the given context, which outlives the runtime. Whatever the runtime runs (hooks,
+    // systems, scene builders) sees that context as current.
+    Runtime(Engine::Context& context, RuntimeSettings settings);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The runtime that last ran in the current context.
     static Runtime& Current();
     static Runtime* TryCurrent();
+    Engine::Context& Context() const { return *_context; }
 
     // Loads a registered scene. Inside a frame the load happens at the frame's end.
     void LoadScene(int buildIndex);
@@ -119,6 +126,8 @@ private:
         std::vector<HookEntry> frame, lateFrame, physicsStep, drawGui, drawGizmos, start;
         std::vector<std::shared_ptr<LifeToken>> keepAlive;
     };
+    // Makes this runtime its context's and the context current until the scope ends.
+    Engine::Context::Scope Enter();
     void RefreshHookLists();
     bool ListsCurrent() const;
     template <uint32_t Hook>
@@ -128,6 +137,7 @@ private:
     void DoLoad();
     std::vector<Scene*> LiveScenes();
 
+    Engine::Context* _context;
     RuntimeSettings _settings;
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _scene;

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
+
 namespace Engine {
 
-Time::State& Time::Mutable() {
-    static State state;
-    return state;
+namespace {
+TimeState& Mutable() {
+    return Context::Current().Clock();
 }
+}  // namespace
 
 float Time::DeltaTime() {
-    const State& s = Mutable();
+    const TimeState& s = Mutable();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
 float Time::UnscaledDeltaTime() {

@@ -3,6 +3,15 @@
 
 namespace Engine {
 
+// The clock of one context; the runtime that runs in it moves it on.
+struct TimeState {
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+    float time = 0, unscaledTime = 0, realtime = 0, timeScale = 1;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// The current context's clock.
 class Time {
 public:
     static float DeltaTime();
@@ -17,16 +26,6 @@ public:
     static void SetTimeScale(float scale);
     static int FrameCount();
     static bool InFixedStep();
-
-private:
-    friend class Runtime;
-    struct State {
-        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
-        float time = 0, unscaledTime = 0, realtime = 0, timeScale = 1;
-        int frameCount = 0;
-        bool inFixedStep = false;
-    };
-    static State& Mutable();
 };
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Context.h"
 
 #include "engine/core/Runtime.h"
 
@@ -72,10 +73,13 @@ void ScriptedInput::Poll(InputState& state) {
 }
 
 namespace {
+// What is read with no runtime running: nothing held, nothing pressed.
+struct NoInput {
+    InputState state;
+};
 InputState& State() {
-    static InputState none;
     Runtime* r = Runtime::TryCurrent();
-    return r ? r->Input() : none;
+    return r ? r->Input() : Context::Current().Get<NoInput>().state;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/platform/Analytics.h"
+#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/chrono.h>
@@ -23,8 +24,7 @@ struct AnalyticsState {
     AnalyticsProperties context;
 };
 AnalyticsState& State() {
-    static AnalyticsState state;
-    return state;
+    return Context::Current().Get<AnalyticsState>();
 }
 
 std::string Timestamp() {

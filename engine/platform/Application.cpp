@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -28,8 +29,7 @@ struct AppState {
     std::string saveFailureNote;
 };
 AppState& State() {
-    static AppState state;
-    return state;
+    return Context::Current().Get<AppState>();
 }
 
 std::filesystem::path DefaultDataPath() {
@@ -88,9 +88,15 @@ struct Claim {
     std::filesystem::path folder;
     int fd = -1;
 };
+// A context's claim ends with it; the process's own ends with the process.
+struct HeldClaim {
+    Claim claim;
+    ~HeldClaim() {
+        if (claim.fd >= 0) ::close(claim.fd);
+    }
+};
 Claim& TheClaim() {
-    static Claim claim;
-    return claim;
+    return Context::Current().Get<HeldClaim>().claim;
 }
 
 // What WriteFileAtomically and CheckDataFolder name their temporary files: a crash leaves them.

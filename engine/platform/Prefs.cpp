@@ -1,4 +1,5 @@
 #include "engine/platform/Prefs.h"
+#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -35,8 +36,7 @@ struct Store {
     bool keepFile = false;
 };
 Store& TheStore() {
-    static Store store;
-    return store;
+    return Context::Current().Get<Store>();
 }
 
 // Moves the file to "<name>.corrupt-<ms>", never over an earlier one. Returns the new name, or

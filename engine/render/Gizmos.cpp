@@ -1,4 +1,5 @@
 #include "engine/render/Gizmos.h"
+#include "engine/core/Context.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,8 +12,7 @@ struct GizmoState {
     std::vector<GizmoCommand> commands;
 };
 GizmoState& State() {
-    static GizmoState state;
-    return state;
+    return Context::Current().Get<GizmoState>();
 }
 Matrix4x4 Placement(Vector3 position, Quaternion rotation, Vector3 scale) {
     return glm::translate(Matrix4x4(1.0f), position) * glm::mat4_cast(rotation) *

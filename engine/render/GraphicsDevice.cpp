@@ -1,4 +1,5 @@
 #include "engine/render/GraphicsDevice.h"
+#include "engine/core/Context.h"
 
 #include <atomic>
 
@@ -10,11 +11,13 @@ uint64_t NextResourceId() {
 }
 
 namespace {
-// Never destroyed: textures and meshes held in other statics still tell the device they are
-// gone while the program exits.
+// The context's device. The main thread's context is never destroyed, so textures and meshes
+// held in statics still tell the device they are gone while the program exits.
+struct DeviceSlot {
+    std::shared_ptr<GraphicsDevice> device;
+};
 std::shared_ptr<GraphicsDevice>& Slot() {
-    static auto* device = new std::shared_ptr<GraphicsDevice>();
-    return *device;
+    return Context::Current().Get<DeviceSlot>().device;
 }
 }  // namespace
 

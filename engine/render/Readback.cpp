@@ -1,4 +1,5 @@
 #include "engine/render/Readback.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +17,11 @@ struct ReadbackRequest::State {
 };
 
 namespace {
+struct PendingReadbacks {
+    std::vector<std::shared_ptr<ReadbackRequest::State>> requests;
+};
 std::vector<std::shared_ptr<ReadbackRequest::State>>& Pending() {
-    static std::vector<std::shared_ptr<ReadbackRequest::State>> pending;
-    return pending;
+    return Context::Current().Get<PendingReadbacks>().requests;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/render/RenderSystem.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 
@@ -37,6 +38,11 @@ void HandOver(RenderSystem& system, const std::vector<T*>& list) {
         item->GetScene().template System<RenderSystem>().Add(*item);
     }
 }
+// Where the last hand-over of this context left the entries.
+struct HandedOver {
+    const Runtime* runtime = nullptr;
+    uint64_t epoch = 0;
+};
 }  // namespace
 
 void RenderSystem::Unloading() {
@@ -48,16 +54,15 @@ std::vector<RenderSystem*> RenderSystem::Live() {
     std::vector<RenderSystem*> live = Systems();
     // Objects move between scenes only with a change of the structure: until the next one,
     // every entry is where the last hand-over left it.
-    static const Runtime* handedIn = nullptr;
-    static uint64_t handedAt = 0;
+    HandedOver& handed = Context::Current().Get<HandedOver>();
     const Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime || runtime != handedIn || runtime->StructureEpoch() != handedAt) {
+    if (!runtime || runtime != handed.runtime || runtime->StructureEpoch() != handed.epoch) {
         for (RenderSystem* s : live) {
             HandOver(*s, s->_cameras);
             HandOver(*s, s->_renderers);
         }
-        handedIn = runtime;
-        handedAt = runtime ? runtime->StructureEpoch() : 0;
+        handed.runtime = runtime;
+        handed.epoch = runtime ? runtime->StructureEpoch() : 0;
     }
     return live;
 }

@@ -1,4 +1,5 @@
 #include "engine/render/Resources.h"
+#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 #include <tiny_obj_loader.h>
@@ -25,8 +26,15 @@ std::filesystem::path Resources::FileOf(std::string_view path, std::string_view 
     return Root() / (relative + std::string(extension));
 }
 
+namespace {
+// Loaded meshes by path, per context (a mesh carries its device's uploads).
+struct MeshCache {
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+};
+}  // namespace
+
 std::shared_ptr<Mesh> Resources::LoadMesh(std::string_view path) {
-    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
+    auto& cache = Context::Current().Get<MeshCache>().meshes;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::filesystem::path file = FileOf(path, ".obj");
     if (!std::filesystem::exists(file))

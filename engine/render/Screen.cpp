@@ -1,4 +1,5 @@
 #include "engine/render/Screen.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 
@@ -13,8 +14,7 @@ struct ScreenState {
     std::optional<Vector2Int> requested;
 };
 ScreenState& State() {
-    static ScreenState state;
-    return state;
+    return Context::Current().Get<ScreenState>();
 }
 }  // namespace
 

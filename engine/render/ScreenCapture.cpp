@@ -1,4 +1,5 @@
 #include "engine/render/ScreenCapture.h"
+#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +11,15 @@
 namespace Engine {
 
 namespace {
+struct CaptureState {
+    std::vector<std::filesystem::path> pending;
+    Event<const std::filesystem::path&> saved, failed;
+};
+CaptureState& State() {
+    return Context::Current().Get<CaptureState>();
+}
 std::vector<std::filesystem::path>& Pending() {
-    static std::vector<std::filesystem::path> pending;
-    return pending;
+    return State().pending;
 }
 }  // namespace
 
@@ -21,8 +28,7 @@ void ScreenCapture::CaptureScreenshot(std::filesystem::path path) {
 }
 
 Event<const std::filesystem::path&>& ScreenCapture::Saved() {
-    static Event<const std::filesystem::path&> saved;
-    return saved;
+    return State().saved;
 }
 
 Sink<const std::filesystem::path&> ScreenCapture::OnSaved() {
@@ -30,8 +36,7 @@ Sink<const std::filesystem::path&> ScreenCapture::OnSaved() {
 }
 
 Event<const std::filesystem::path&>& ScreenCapture::Failed() {
-    static Event<const std::filesystem::path&> failed;
-    return failed;
+    return State().failed;
 }
 
 Sink<const std::filesystem::path&> ScreenCapture::OnFailed() {

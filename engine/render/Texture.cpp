@@ -4,12 +4,19 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/Context.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace Engine {
 
 namespace {
-RenderTexture* g_active = nullptr;
+// The render target drawn into, per context.
+struct ActiveTarget {
+    RenderTexture* target = nullptr;
+};
+RenderTexture*& ActiveSlot() {
+    return Context::Current().Get<ActiveTarget>().target;
+}
 }  // namespace
 
 int BytesPerTexel(TextureFormat format) {
@@ -35,7 +42,7 @@ Texture::Texture(int width, int height, TextureFormat format)
 
 Texture::~Texture() {
     if (GraphicsDevice* device = GraphicsDevice::TryCurrent()) device->Released(_id);
-    if (g_active && g_active->Id() == _id) g_active = nullptr;
+    if (RenderTexture*& active = ActiveSlot(); active && active->Id() == _id) active = nullptr;
 }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool /*mipChain*/)
@@ -122,10 +129,10 @@ RenderTexture::RenderTexture(int width, int height, TextureFormat format, int de
 }
 
 RenderTexture* RenderTexture::Active() {
-    return g_active;
+    return ActiveSlot();
 }
 void RenderTexture::SetActive(RenderTexture* target) {
-    g_active = target;
+    ActiveSlot() = target;
 }
 
 Color RenderTexture::GetTexel(int x, int y) const {

@@ -1,4 +1,5 @@
 #include "engine/ui/Gui.h"
+#include "engine/core/Context.h"
 
 #include "engine/ui/Font.h"
 
@@ -11,8 +12,7 @@ struct GuiState {
     std::vector<GuiLabel> labels;
 };
 GuiState& State() {
-    static GuiState state;
-    return state;
+    return Context::Current().Get<GuiState>();
 }
 }  // namespace
 

@@ -1,13 +1,16 @@
 #include "toolkit/debug_utilities/DebugLabel.h"
+#include "engine/core/Context.h"
 
 #include "engine/core/Ref.h"
 
 namespace Orlemby::DebugUtilities {
 
 namespace {
+struct Instance {
+    Engine::Ref<DebugLabel> label;
+};
 Engine::Ref<DebugLabel>& InstanceRef() {
-    static Engine::Ref<DebugLabel> instance;
-    return instance;
+    return Engine::Context::Current().Get<Instance>().label;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -25,27 +26,28 @@ template <class T>
 class ASingleton : public Engine::Component {
 public:
     static T* Instance() {
-        if (_shuttingDown.load()) {
+        auto& [shuttingDown, instance, lock] = State();
+        if (shuttingDown.load()) {
             Engine::Log::Warning("[Singleton] Instance '" + Engine::TypeNameOf(typeid(T)) +
                                  "' already destroyed. Returning null.");
             return nullptr;
         }
         // Recursive: a T whose Created asks for the instance finds itself instead of deadlocking.
-        std::lock_guard lock(Lock());
-        if (!_instance) _instance = FindLoaded();
-        if (!_instance) {
+        std::lock_guard locked(lock);
+        if (!instance) instance = FindLoaded();
+        if (!instance) {
             Engine::Scene& scene = Engine::Runtime::Current().ActiveScene();
             Engine::SceneObject& object = scene.CreateObject(Engine::TypeNameOf(typeid(T)) + " (Singleton)");
-            _instance = &object.AddComponent<T>();
+            instance = &object.AddComponent<T>();
             scene.KeepAcrossLoads(object);
         }
-        return _instance.Get();
+        return instance.Get();
     }
 
 protected:
     ASingleton() = default;
-    void Quitting() override { _shuttingDown = true; }
-    void Destroyed() override { _shuttingDown = true; }
+    void Quitting() override { State().shuttingDown = true; }
+    void Destroyed() override { State().shuttingDown = true; }
 
 private:
     static T* FindLoaded() {
@@ -53,13 +55,13 @@ private:
         if (T* found = runtime.ActiveScene().FindComponent<T>()) return found;
         return runtime.PersistentScene().FindComponent<T>();
     }
-    static std::recursive_mutex& Lock() {
-        static std::recursive_mutex lock;
-        return lock;
-    }
-
-    static inline std::atomic<bool> _shuttingDown{false};
-    static inline Engine::Ref<T> _instance;
+    // Per context: "the rest of the run" is the rest of the context's.
+    struct Shared {
+        std::atomic<bool> shuttingDown{false};
+        Engine::Ref<T> instance;
+        std::recursive_mutex lock;
+    };
+    static Shared& State() { return Engine::Context::Current().Get<Shared>(); }
 };
 
 }  // namespace Orlemby::Miscellaneous
