@@ -31,8 +31,10 @@ struct Options {
     bool showFps = false;
     bool debugDraw = false;
 
-    // Sweeps: headless --matches spread over worker processes (0: one per core for a long run).
+    // Sweeps: headless --matches spread over workers (0: one per core for a long run), threads
+    // of this process unless --workers processes.
     int jobs = 0;
+    bool workerProcesses = false;
     std::string report;  // FILE.json or FILE.svg: the summaries of the run (or of the merged reports)
     int shardIndex = 1;  // --shard I/N: play only the I-th of N slices of the match list
     int shardCount = 1;
@@ -55,6 +57,9 @@ const Options& CurrentOptions();
 // Registers every scene the executable can load (the game scene at index 0 among them), and
 // the game's shaders with the engine.
 void RegisterScenes();
+// Sets up the current engine context for a run: its options, data folder, prefs, settings, map
+// rotation and seed. A run does so once; each of a sweep's worker threads does so in its own.
+void PrepareContext(const Options& options);
 
 // Loads the scene a run starts with: the game (index 0), or the demo that --demo names.
 // Loads the game scene, or the demo that options.demo names (std::invalid_argument if none does).

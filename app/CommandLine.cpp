@@ -66,7 +66,8 @@ std::string Conflict(const Options& o, const CLI::App& cli) {
         if (cli.count(flag) > 0 && value->empty()) return std::string(flag) + ": expected a name, got ''";
     for (const std::string& file : o.mergeReports)
         if (file.empty()) return "--merge-reports: expected file names, got ''";
-    const bool sweepFlags = o.jobs > 0 || o.shardCount > 1 || (!o.report.empty() && o.mergeReports.empty());
+    const bool sweepFlags = o.jobs > 0 || cli.count("--workers") > 0 || o.shardCount > 1 ||
+                            (!o.report.empty() && o.mergeReports.empty());
     if (!o.report.empty() && !EndsWith(o.report, ".json") && !EndsWith(o.report, ".svg"))
         return "--report: the file name must end in .json or .svg";
     if (!o.screenshot.empty() && !Engine::IsPngPath(o.screenshot))
@@ -78,9 +79,9 @@ std::string Conflict(const Options& o, const CLI::App& cli) {
         return {};
     }
     if (sweepFlags && (!o.headless || o.matches == 0))
-        return "--jobs, --shard and --report need --headless and --matches";
+        return "--jobs, --workers, --shard and --report need --headless and --matches";
     if (sweepFlags && (!o.screenshot.empty() || o.frames > 0 || !o.record.empty()))
-        return "--jobs, --shard and --report take no --screenshot, --frames or --record";
+        return "--jobs, --workers, --shard and --report take no --screenshot, --frames or --record";
     if (o.shardCount > 1 && !o.seed)
         return "--shard needs --seed, so that every shard plays the same matches";
     if (!o.replay.empty()) {
@@ -125,8 +126,15 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_flag("--fps", o.showFps, "Show the frame rate");
     cli.add_flag("--debug-draw", o.debugDraw, "Draw gizmos and debug overlays");
     AddWholeNumber(cli, "--jobs", o.jobs, 1, kMaxJobs,
-                   "Worker processes for --matches (default: one per core for long runs)")
+                   "Workers for --matches (default: one per core for long runs)")
         ->type_name("N");
+    AddValue(cli, "--workers", "Play --jobs in threads of this process (default) or in processes",
+             [&o](const std::string& text) {
+                 if (text != "threads" && text != "processes")
+                     throw FlagValueError("--workers: expected threads or processes, got '" + text + "'");
+                 o.workerProcesses = text == "processes";
+             })
+        ->type_name("threads|processes");
     cli.add_option("--report", o.report, "Write the summaries to FILE.json, or a chart to FILE.svg")
         ->type_name("FILE");
     AddValue(cli, "--shard", "Play only the I-th of N slices of the match list (I/N)",

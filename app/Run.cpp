@@ -52,13 +52,7 @@ void Prepare(const Options& options) {
     Engine::Application::CheckDataFolder();
     // One run at a time keeps its progress in a data folder; a second is told and plays nothing.
     if (std::string why; !Engine::Application::ClaimDataFolder(why)) throw std::runtime_error(why);
-    Engine::Prefs::Reload();
-    Settings::ApplyAtLaunch();
-    MapManager::RestoreRotation();
-    if (options.seed)
-        Engine::Random::InitState(*options.seed);
-    else
-        Engine::Random::InitFromEntropy();
+    PrepareContext(options);
     RegisterScenes();
 }
 
@@ -120,6 +114,18 @@ void PressUnlessShown(GameManager& manager, const std::string& button) {
     PressButton(manager, button);
 }
 }  // namespace
+
+void PrepareContext(const Options& options) {
+    SetCurrentOptions(options);
+    if (!options.dataDir.empty()) Engine::Application::SetDataPath(options.dataDir);
+    Engine::Prefs::Reload();
+    Settings::ApplyAtLaunch();
+    MapManager::RestoreRotation();
+    if (options.seed)
+        Engine::Random::InitState(*options.seed);
+    else
+        Engine::Random::InitFromEntropy();
+}
 
 void SetCurrentOptions(const Options& options) {
     Current() = options;

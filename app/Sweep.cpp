@@ -33,7 +33,8 @@ SweepKey KeyOf(const Options& options, uint64_t seed) {
 
 int JobsFor(const Options& options, MatchRange slice) {
     if (options.jobs > 0) return options.jobs;
-    // Workers are processes: where the platform has none, every match plays in this one.
+    // Where the platform has no processes (the browser) it has no threads either: every match
+    // plays on this one.
     if (!Engine::Platform::HasProcesses()) return 1;
     return DefaultJobs(slice.Count(), static_cast<int>(Engine::Platform::HardwareThreads()));
 }
@@ -72,8 +73,14 @@ int RunSweep(const Options& options) {
     const int levelBefore = Engine::Prefs::GetInt(kLevelKey, 1, 0, std::numeric_limits<int>::max());
 
     MatchTally tally;
+    SweepWorkers workers{.jobs = jobs,
+                         .kind = options.workerProcesses ? WorkerKind::Processes : WorkerKind::Threads};
+    // A worker thread starts its context as this run started its own, in the same data folder.
+    Options worker = options;
+    worker.dataDir = Engine::Application::DataPath().string();
+    workers.setUp = [&worker] { PrepareContext(worker); };
     const bool ok = PlayMatches(
-        slice, jobs, [&](int match) { return PlaySweepMatch(options, match, MatchSeed(seed, match)); },
+        slice, workers, [&](int match) { return PlaySweepMatch(options, match, MatchSeed(seed, match)); },
         [&](const MatchRecord& record) {
             tally.Add(record);
             Print(MatchLine(record));

@@ -1,6 +1,6 @@
 #pragma once
 // Headless --matches as a sweep: every match in a fresh runtime with a seed of its own (see
-// SweepPlan.h), spread over --jobs worker processes, the lines printed in match order, the
+// SweepPlan.h), spread over --jobs worker threads (or processes), the lines printed in match order, the
 // summaries merged, and --report written.
 
 #include <cstdint>
@@ -28,12 +28,23 @@ void AlignMapRotation(const Options& options, int rotation);
 // when the match did not end.
 std::optional<MatchRecord> PlaySweepMatch(const Options& options, int match, uint64_t seed);
 
-// Plays the matches of `range` with `play`, in `jobs` processes when jobs > 1 (forked from this
-// one, which must not have started the engine yet), each taking the next of the GuidedBatches
-// as it is free, and hands every record to `done` in match order. Stops at the first match that
-// did not end; false then, or when a worker failed.
 using PlayMatchFn = std::function<std::optional<MatchRecord>(int match)>;
-bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
+using WorkerSetUp = std::function<void()>;
+
+enum class WorkerKind { Threads, Processes };
+struct SweepWorkers {
+    int jobs = 1;
+    WorkerKind kind = WorkerKind::Threads;
+    // Threads only: run on each worker thread, in the engine context it plays in, before its
+    // first match (a forked process starts from a copy of this one's instead).
+    WorkerSetUp setUp = [] {};
+};
+
+// Plays the matches of `range` with `play`, in `workers.jobs` workers when that is more than one
+// (threads, or processes forked from this one, which must not have started the engine yet), each
+// taking the next of the GuidedBatches as it is free, and hands every record to `done` in match
+// order. Stops at the first match that did not end; false then, or when a worker failed.
+bool PlayMatches(MatchRange range, const SweepWorkers& workers, const PlayMatchFn& play,
                  const std::function<void(const MatchRecord&)>& done);
 
 }  // namespace App

@@ -1,11 +1,11 @@
-// Worker processes of a sweep. The engine keeps process-wide state (the runtime, the shared
-// random generator, time), so workers are processes, forked before the engine starts. Matches
-// differ in length (a seeker may win in a few seconds, a hider plays the whole clock), so the
-// workers take runs of consecutive matches (GuidedBatches: long ones first, single matches at
-// the end) from a counter they share as they go, rather than a fixed slice each, and none sits
-// idle while another still has a queue. Each sends one JSON line
-// per finished match through a pipe; the parent prints them in match order as soon as the
-// matches before them are in.
+// Workers of a sweep: threads of this process, each running its matches in an engine context
+// of its own, or processes forked before the engine starts. Matches differ in length (a seeker
+// may win in a few seconds, a hider plays the whole clock), so the workers take runs of
+// consecutive matches (GuidedBatches: long ones first, single matches at the end) from a
+// counter they share as they go, rather than a fixed slice each, and none sits idle while
+// another still has a queue. The records come back to this thread (through a pipe from a
+// process, one JSON line per match), which hands them on in match order as soon as the matches
+// before them are in.
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -17,17 +17,22 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
 #include "app/Sweep.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -193,6 +198,106 @@ bool Reap(const Worker& worker) {
     return false;
 }
 
+// Threads: each plays in a context of its own, set up by `setUp`, and leaves its records here.
+class ThreadWorkers {
+public:
+    ThreadWorkers(MatchRange range, const std::vector<MatchRange>& batches, const WorkerSetUp& setUp,
+                  const PlayMatchFn& play)
+        : _range(range), _batches(batches), _setUp(setUp), _play(play) {}
+
+    bool Play(int jobs, const std::function<void(const MatchRecord&)>& done) {
+        std::vector<std::thread> threads;
+        try {
+            for (int w = 0; w < jobs; ++w) threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error& e) {
+            Stop();
+            for (std::thread& t : threads) t.join();
+            throw std::runtime_error(fmt::format("can't start a worker: {}", e.what()));
+        }
+        int64_t next = _range.First();  // 64 bits: the last match may be the largest int
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _changed.wait(lock, [&] {
+                return _finished == static_cast<int>(threads.size()) ||
+                       _arrived.count(static_cast<int>(next)) > 0;
+            });
+            std::vector<MatchRecord> ready;
+            for (auto it = _arrived.find(static_cast<int>(next));
+                 it != _arrived.end() && next <= _range.Last();
+                 it = _arrived.find(static_cast<int>(++next))) {
+                ready.push_back(std::move(it->second));
+                _arrived.erase(it);
+            }
+            if (ready.empty()) break;  // every worker is done and the next match never came
+            lock.unlock();
+            for (const MatchRecord& r : ready) done(r);
+            lock.lock();
+        }
+        lock.unlock();
+        for (std::thread& t : threads) t.join();
+        if (_saveFailed) Engine::Application::CountSaveFailure();
+        return !_failed && next == int64_t{_range.Last()} + 1;
+    }
+
+private:
+    void Work() {
+        bool ok = true;
+        bool saveFailed = false;
+        {
+            Engine::Context context;
+            const Engine::Context::Scope scope(context);
+            try {
+                _setUp();
+                while (ok && !_stop.load()) {
+                    const size_t taken = _nextBatch.fetch_add(1);
+                    if (taken >= _batches.size()) break;
+                    for (int64_t match = _batches[taken].First(); ok && match <= _batches[taken].Last();
+                         ++match) {
+                        std::optional<MatchRecord> record = _play(static_cast<int>(match));
+                        if (!record) {
+                            ok = false;
+                            break;
+                        }
+                        const std::lock_guard lock(_mutex);
+                        _arrived[record->index] = std::move(*record);
+                        _changed.notify_one();
+                    }
+                }
+            } catch (const std::exception& e) {
+                Engine::Log::Error(fmt::format("Sweep worker failed: {}", e.what()));
+                ok = false;
+            }
+            // Played, but its progress or analytics could not be kept (told in its log).
+            saveFailed = Engine::Application::SaveFailed();
+        }
+        const std::lock_guard lock(_mutex);
+        if (!ok) {
+            _failed = true;
+            _stop = true;  // a failed worker leaves a gap the others can't fill
+        }
+        _saveFailed = _saveFailed || saveFailed;
+        ++_finished;
+        _changed.notify_one();
+    }
+    void Stop() {
+        const std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+
+    const MatchRange _range;
+    const std::vector<MatchRange>& _batches;
+    const WorkerSetUp& _setUp;
+    const PlayMatchFn& _play;
+    std::atomic<size_t> _nextBatch{0};
+    std::atomic<bool> _stop{false};
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::map<int, MatchRecord> _arrived;
+    int _finished = 0;
+    bool _failed = false;
+    bool _saveFailed = false;
+};
+
 bool PlayInProcesses(MatchRange range, const std::vector<MatchRange>& batches, int jobs,
                      const PlayMatchFn& play, const std::function<void(const MatchRecord&)>& done) {
     SharedCounter counter;
@@ -239,11 +344,16 @@ bool PlayInProcesses(MatchRange range, const std::vector<MatchRange>& batches, i
 }
 }  // namespace
 
-bool PlayMatches(MatchRange range, int jobs, const PlayMatchFn& play,
+bool PlayMatches(MatchRange range, const SweepWorkers& workers, const PlayMatchFn& play,
                  const std::function<void(const MatchRecord&)>& done) {
     // Never more workers than matches: each would have a run to take.
-    jobs = std::min(jobs, std::max(1, range.Count()));
-    if (jobs > 1) return PlayInProcesses(range, GuidedBatches(range, jobs), jobs, play, done);
+    const int jobs = std::min(workers.jobs, std::max(1, range.Count()));
+    if (jobs > 1 && workers.kind == WorkerKind::Processes)
+        return PlayInProcesses(range, GuidedBatches(range, jobs), jobs, play, done);
+    if (jobs > 1) {
+        const std::vector<MatchRange> batches = GuidedBatches(range, jobs);
+        return ThreadWorkers(range, batches, workers.setUp, play).Play(jobs, done);
+    }
     for (int64_t match = range.First(); match <= range.Last(); ++match) {
         const std::optional<MatchRecord> record = play(static_cast<int>(match));
         if (!record) return false;

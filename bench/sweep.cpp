@@ -1,15 +1,18 @@
 // A balance sweep on every core against the same matches played one after another.
 //
-// Sweep/jobs:N plays the same seeded list of headless autoplay matches (the roles taking turns,
-// each match in a fresh runtime, as `--matches` does) in N worker processes; Sweep/jobs:1 plays
-// it in this process, which is the serial floor. The rows with workers run first: they fork
-// before this process has played anything.
+// Sweep/kind:K/jobs:N plays the same seeded list of headless autoplay matches (the roles taking
+// turns, each match in a fresh runtime, as `--matches` does) in N workers: threads of this
+// process, each in an engine context of its own (kind 0, the default), or forked processes
+// (kind 1). jobs:1 plays it on this thread, which is the serial floor. The rows with processes
+// run first: they fork before this process has played anything.
 //
-// Goal, for each N: a speed-up of at least 0.8 x N, written as
-// `ratio sweep/serial (N jobs)` = N x time(N jobs) / time(1 job) <= 1.25.
+// Goal, for each kind and N: a speed-up of at least 0.8 x N, written as
+// `ratio sweep/serial (N threads|processes)` = N x time(N jobs) / time(1 job) <= 1.25; and
+// `ratio sweep/threads_vs_processes (N jobs)` = time(threads) / time(processes), which says
+// what the threads cost or save (goal <= 1.1: not much slower than processes).
 // The list holds kMatchesPerJob matches per worker of the widest row (300 on 15 cores, about
 // 20 s played one after another): enough that the last single matches, which end on fewer
-// workers, are a small part of a row's time, and each row still runs 3 times in about two
+// workers, are a small part of a row's time, and each row still runs 3 times in a few
 // minutes for the whole binary. --benchmark_filter picks rows as usual. On a machine shared with
 // other work the widest rows measure the others too: look at the load average it prints first.
 
@@ -66,24 +69,31 @@ App::Options SweepOptions() {
     return o;
 }
 
-void Prepare() {
+// The current context, as a sweep's run (and each worker thread) sets up its own.
+void PrepareContext() {
     Engine::Log::SetConsoleEnabled(false);
     Engine::Application::SetDataPath(SweepOptions().dataDir);
     Engine::Application::SetHeadless(true);
     Engine::Prefs::Reload();
     Engine::Analytics::SetSink(std::make_shared<NullSink>());
+}
+
+void Prepare() {
+    PrepareContext();
     App::RegisterScenes();
 }
 
 void Sweep(benchmark::State& state) {
     Prepare();
     const App::Options options = SweepOptions();
-    const int jobs = static_cast<int>(state.range(0));
+    const App::WorkerKind kind = state.range(0) == 1 ? App::WorkerKind::Processes : App::WorkerKind::Threads;
+    const int jobs = static_cast<int>(state.range(1));
     int played = 0;
     for (auto _ : state) {
         played = 0;
+        App::SweepWorkers workers{.jobs = jobs, .kind = kind, .setUp = [] { PrepareContext(); }};
         const bool ok = App::PlayMatches(
-            {1, options.matches}, jobs,
+            {1, options.matches}, workers,
             [&](int match) { return App::PlaySweepMatch(options, match, App::MatchSeed(kSeed, match)); },
             [&](const App::MatchRecord&) { ++played; });
         if (!ok) state.SkipWithError("a match did not end");
@@ -93,27 +103,40 @@ void Sweep(benchmark::State& state) {
         benchmark::Counter(played, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+std::string Row(int kind, int jobs) {
+    return fmt::format("Sweep/kind:{}/jobs:{}/iterations:1/real_time", kind, jobs);
+}
+
+const char* KindName(int kind) {
+    return kind == 1 ? "processes" : "threads";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int jobs : JobCounts())
-        benchmark::RegisterBenchmark("Sweep", Sweep)
-            ->Arg(jobs)
-            ->ArgName("jobs")
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->UseRealTime();
+    for (int kind : {1, 0})
+        for (int jobs : JobCounts()) {
+            if (jobs == 1 && kind == 1) continue;  // one job plays on this thread either way
+            benchmark::RegisterBenchmark("Sweep", Sweep)
+                ->Args({kind, jobs})
+                ->ArgNames({"kind", "jobs"})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
     return Bench::RunWithRatios(
         argc, argv,
         [](const Bench::Medians& m) {
             std::vector<Bench::Ratio> goals;
-            const double serial = m.At("Sweep/jobs:1/iterations:1/real_time");
-            for (int jobs : JobCounts())
-                if (jobs > 1)
-                    goals.push_back(
-                        {fmt::format("sweep/serial ({} jobs)", jobs),
-                         jobs * m.At(fmt::format("Sweep/jobs:{}/iterations:1/real_time", jobs)) / serial,
-                         1.25});
+            const double serial = m.At(Row(0, 1));
+            for (int jobs : JobCounts()) {
+                if (jobs == 1) continue;
+                for (int kind : {0, 1})
+                    goals.push_back({fmt::format("sweep/serial ({} {})", jobs, KindName(kind)),
+                                     jobs * m.At(Row(kind, jobs)) / serial, 1.25});
+                goals.push_back({fmt::format("sweep/threads_vs_processes ({} jobs)", jobs),
+                                 m.At(Row(0, jobs)) / m.At(Row(1, jobs)), 1.1});
+            }
             return goals;
         },
         3);

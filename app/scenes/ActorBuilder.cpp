@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavAgent.h"
@@ -55,9 +56,10 @@ struct HiderLook {
     std::shared_ptr<GamertagManager> gamertags;
 };
 
-// The bots' names: one list for the whole run, so names come round again only once all were used.
-std::shared_ptr<GamertagManager> Gamertags() {
-    static const std::shared_ptr<GamertagManager> gamertags = [] {
+// The bots' names: one list for the whole run (its context), so names come round again only
+// once all were used.
+struct RunGamertags {
+    std::shared_ptr<GamertagManager> list = [] {
         auto g = std::make_shared<GamertagManager>();
         g->SetAssetName("Gamertags");
         Engine::Fields::Set(*g, "_gamertags",
@@ -66,7 +68,9 @@ std::shared_ptr<GamertagManager> Gamertags() {
                                                      "Heather", "Tansy", "Burdock", "Chicory", "Vetch"});
         return g;
     }();
-    return gamertags;
+};
+std::shared_ptr<GamertagManager> Gamertags() {
+    return Engine::Context::Current().Get<RunGamertags>().list;
 }
 
 // A hider at p: body, cage, caught effect, detector, transparency and trail.

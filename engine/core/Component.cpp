@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,8 +16,9 @@ namespace Engine {
 Component::~Component() = default;
 
 namespace {
-// Free lists by 16-byte size class, refilled in 64 KiB chunks that live until exit. Components
-// are made and destroyed on the main thread only. Sanitizer builds use the plain heap so that
+// Free lists by 16-byte size class, refilled in 64 KiB chunks that live until exit. Runtimes on
+// several threads make and destroy components at once, so one lock guards the lists: components
+// are made as scenes are built, not frame by frame. Sanitizer builds use the plain heap so that
 // use-after-free stays detectable.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -35,7 +37,10 @@ struct ComponentPools {
     std::array<FreeNode*, kMaxPooled / kGranule + 1> free{};
     std::vector<std::unique_ptr<std::byte[]>> chunks;
 
+    std::mutex mutex;
+
     void* Take(std::size_t size) {
+        const std::lock_guard lock(mutex);
         const std::size_t cls = (size + kGranule - 1) / kGranule;
         if (!free[cls]) Refill(cls);
         FreeNode* node = free[cls];
@@ -43,6 +48,7 @@ struct ComponentPools {
         return node;
     }
     void Give(void* p, std::size_t size) {
+        const std::lock_guard lock(mutex);
         const std::size_t cls = (size + kGranule - 1) / kGranule;
         auto* node = static_cast<FreeNode*>(p);
         node->next = free[cls];

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -14,17 +15,26 @@ namespace Engine {
 
 namespace detail {
 namespace {
-std::unordered_map<std::type_index, ComponentMaker>& Makers() {
-    static std::unordered_map<std::type_index, ComponentMaker> makers;
-    return makers;
+// Process-wide, as types are: filled as types are first added, on whichever thread adds them.
+struct MakerTable {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, ComponentMaker> makers;
+};
+MakerTable& Makers() {
+    static MakerTable table;
+    return table;
 }
 }  // namespace
 void RegisterComponentMaker(std::type_index type, ComponentMaker maker) {
-    Makers().emplace(type, maker);
+    MakerTable& t = Makers();
+    const std::lock_guard lock(t.mutex);
+    t.makers.emplace(type, maker);
 }
 ComponentMaker FindComponentMaker(std::type_index type) {
-    auto it = Makers().find(type);
-    return it == Makers().end() ? nullptr : it->second;
+    MakerTable& t = Makers();
+    const std::lock_guard lock(t.mutex);
+    auto it = t.makers.find(type);
+    return it == t.makers.end() ? nullptr : it->second;
 }
 }  // namespace detail
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -276,8 +277,9 @@ std::vector<std::filesystem::path> MapFiles() {
         if (entry.path().extension() != ".json") continue;
         // A map file that is a FIFO, a device or a link to one is left out, and said so once.
         if (const std::string kind = Engine::NotRegularFile(entry.path()); !kind.empty()) {
-            static std::set<std::filesystem::path> told;
-            if (told.insert(entry.path()).second)
+            static std::mutex mutex;
+            static std::set<std::filesystem::path> told;  // once a process, whichever thread reads
+            if (const std::lock_guard lock(mutex); told.insert(entry.path()).second)
                 Engine::Log::Warning(fmt::format("map file {}: {}; left out of the maps",
                                                  entry.path().generic_string(), kind));
             continue;
