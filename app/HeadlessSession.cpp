@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Replay.h"
+#include "engine/core/Context.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/pipeline/RenderPipeline.h"
@@ -29,7 +30,9 @@ private:
     const RecordedFrame* _frame = nullptr;
 };
 
-HeadlessSession::HeadlessSession(HeadlessConfig config) : _config(std::move(config)) {
+HeadlessSession::HeadlessSession(HeadlessConfig config)
+    : _config(std::move(config)), _context(_config.context ? *_config.context : Engine::Context::Current()) {
+    const Engine::Context::Scope scope(_context);
     const Options& options = _config.options;
     Engine::Application::SetHeadless(true);
     // The software device rasterises what the game reads back (the hole mask); for a screenshot
@@ -41,7 +44,7 @@ HeadlessSession::HeadlessSession(HeadlessConfig config) : _config(std::move(conf
     Engine::Screen::SetSize(_config.screen.x, _config.screen.y);
     Engine::RuntimeSettings settings;
     settings.debugDraw = options.debugDraw;
-    _runtime = std::make_unique<Engine::Runtime>(settings);
+    _runtime = std::make_unique<Engine::Runtime>(_context, settings);
     _pipeline = std::make_shared<Engine::RenderPipeline>(_device);
     _runtime->SetRenderPipeline(_pipeline);
     if (!options.screenshot.empty())
@@ -58,10 +61,18 @@ HeadlessSession::HeadlessSession(HeadlessConfig config) : _config(std::move(conf
 }
 
 HeadlessSession::~HeadlessSession() {
+    const Engine::Context::Scope scope(_context);
     Quit();
+    // Torn down in the context too, in the order of the members' own destruction.
+    _replayInput.reset();
+    _recorder.reset();
+    _pipeline.reset();
+    _runtime.reset();
+    _device.reset();
 }
 
 bool HeadlessSession::Frame(float dt) {
+    const Engine::Context::Scope scope(_context);
     _runtime->Tick(dt);
     if (_recorder) _recorder->Frame(*_runtime, dt);
     ++_frames;
@@ -71,6 +82,7 @@ bool HeadlessSession::Frame(float dt) {
 bool HeadlessSession::Frame(const RecordedFrame& frame) {
     if (!_replayInput)
         throw std::logic_error("HeadlessSession: a recorded frame given to a session that replays none");
+    const Engine::Context::Scope scope(_context);
     if (frame.pausedBefore) PauseMenu::PauseActiveScene();
     if (frame.screen != Engine::Screen::Size()) Engine::Screen::SetSize(frame.screen.x, frame.screen.y);
     _replayInput->SetFrame(&frame);
@@ -83,6 +95,7 @@ bool HeadlessSession::Done() const {
 }
 
 bool HeadlessSession::Finish() {
+    const Engine::Context::Scope scope(_context);
     bool ok = !_recorder || _recorder->Close();
     const std::string& screenshot = _config.options.screenshot;
     if (!screenshot.empty()) {
@@ -97,6 +110,7 @@ bool HeadlessSession::Finish() {
 }
 
 void HeadlessSession::Quit() {
+    const Engine::Context::Scope scope(_context);
     _runtime->Quit();
 }
 

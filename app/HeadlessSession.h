@@ -11,6 +11,7 @@
 #include "engine/math/Types.h"
 
 namespace Engine {
+class Context;
 class RenderPipeline;
 class Runtime;
 class SoftwareDevice;
@@ -30,6 +31,9 @@ struct HeadlessConfig {
     // A replay: the input comes from the recorded frames given to Frame(const RecordedFrame&),
     // not from the source the scene builder installs.
     bool replay = false;
+    // The engine context the session runs in (it outlives the session); nullptr: the one current
+    // when the session is made. The session makes it current for whatever it does.
+    Engine::Context* context = nullptr;
 };
 
 class HeadlessSession {
@@ -59,6 +63,7 @@ public:
 
 private:
     HeadlessConfig _config;
+    Engine::Context& _context;
     std::shared_ptr<Engine::SoftwareDevice> _device;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::shared_ptr<Engine::RenderPipeline> _pipeline;

@@ -25,8 +25,6 @@ TempDir::~TempDir() {
 SceneTest::SceneTest(Engine::RuntimeSettings settings) {
     Engine::Application::SetDataPath(_data.Path());
     Engine::Application::SetHeadless(true);
-    Engine::Application::ClearSaveFailure();
-    Engine::Prefs::Reload();
     Engine::Random::InitState(1);
     _input = std::make_shared<Engine::ScriptedInput>();
     _runtime = std::make_unique<Engine::Runtime>(settings);
@@ -40,7 +38,6 @@ void SceneTest::TearDown() {
 
 SceneTest::~SceneTest() {
     _runtime.reset();
-    Engine::Prefs::Reload();
 }
 
 void SceneTest::Load(const std::function<void(Engine::Scene&)>& builder, std::string name) {

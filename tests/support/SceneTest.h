@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,12 @@ private:
 };
 
 class SceneTest : public ::testing::Test {
+    // Each test plays in a context of its own: nothing a game keeps outside its scenes (the
+    // clock, prefs, the screen, the generator) carries over from an earlier test. First, so that
+    // every member after it is made and destroyed in it.
+    Engine::Context _context;
+    Engine::Context::Scope _scope{_context};
+
 protected:
     explicit SceneTest(Engine::RuntimeSettings settings = {});
     ~SceneTest() override;
