@@ -24,8 +24,8 @@ public:
     virtual void FixedStep(float) {}
     // After the frame's fixed steps, whether any ran, before FirstFrame and Frame: what the
     // frame's hooks read of the simulation is set here (the physics world's interpolated poses).
-    // `stepFraction` (0..1) is the runtime's leftover after the steps over the fixed step: how far
-    // the clock stands past the last step. It is the one accumulator; systems keep none of their own.
+    // `stepFraction` (0..1) is what the runtime's accumulator holds after the frame's steps, over
+    // the fixed step: how far the clock stands past the last step. Systems keep no clock of their own.
     virtual void FixedStepsDone(float /*stepFraction*/) {}
     // After the routines of the frame, with the scaled frame time: navigation agents move and
     // write their transforms (nothing of physics runs here).
