@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/PresentationBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
@@ -22,7 +23,6 @@
 #include "game/HiderPlayer.h"
 #include "game/MatchTimer.h"
 #include "game/NameLabel.h"
-#include "game/Presentation.h"
 #include "game/Seeker.h"
 #include "game/SeekerAI.h"
 #include "game/Silhouette.h"
@@ -94,7 +94,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
     auto& detector = o.AddComponent<GrassDetector>();
     Apply(detector, {{"_grassManager", static_cast<Object*>(cast.grass)}});
     Apply(o.AddComponent<HiderTransparency>(), {{"_renderer", static_cast<Object*>(&renderer)}});
-    Presentation::AddTrail(o, detector, color);
+    AddTrail(o, detector, color);
     Apply(o.AddComponent<NameLabel>(),
           {{"_gamertags", std::static_pointer_cast<Engine::Asset>(look.gamertags)},
            {"_detector", static_cast<Object*>(&detector)}});
@@ -105,7 +105,7 @@ Hider& BuildHider(Engine::Scene& scene, const std::string& name, Vector2 p, Engi
                   {"_color", Engine::Vector4(color)},
                   {"_diffuseTransparent", std::static_pointer_cast<Engine::Asset>(look.transparent)},
                   {"_diffuse", std::static_pointer_cast<Engine::Asset>(look.diffuse)}});
-    Presentation::AddHiderMarker(scene, hider, &renderer);
+    AddHiderMarker(scene, hider, &renderer);
     return hider;
 }
 
@@ -181,7 +181,7 @@ Orlemby::Controls::SimpleCharacterControllerInput& AddDragControl(Engine::Scene&
 }
 
 VelocityAnimator& AddTurning(SceneObject& character, Engine::Transform& body) {
-    auto& motion = Presentation::AddMotionLook(character, body);
+    auto& motion = AddMotionLook(character, body);
     Apply(motion, {{"_rotationSpeed", Steering::kTurnRate}});
     return motion;
 }

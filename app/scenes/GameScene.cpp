@@ -12,6 +12,7 @@
 #include "app/scenes/ActorBuilder.h"
 #include "app/scenes/HudBuilder.h"
 #include "app/scenes/MapBuilder.h"
+#include "app/scenes/PresentationBuilder.h"
 #include "app/scenes/SceneParts.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "engine/core/Fields.h"
@@ -27,7 +28,6 @@
 #include "game/MapManager.h"
 #include "game/OffscreenTargetIndicator.h"
 #include "game/OffscreenTargetPicker.h"
-#include "game/Presentation.h"
 #include "game/SaveFailureNote.h"
 #include "game/Seeker.h"
 #include "game/Settings.h"
@@ -102,8 +102,8 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     std::vector<Hider*> bots;
     for (Object* bot : cast.bots) bots.push_back(dynamic_cast<Hider*>(bot));
     bots.push_back(cast.replacement);
-    auto& arrow = Presentation::AddOffscreenArrow(scene, camera, cast.player, bots);
-    Presentation::AddFrameRateDisplay(scene, CurrentOptions().showFps || Settings::ShowFrameRate());
+    auto& arrow = SceneParts::AddOffscreenArrow(scene, camera, cast.player, bots);
+    SceneParts::AddFrameRateDisplay(scene, CurrentOptions().showFps || Settings::ShowFrameRate());
     scene.CreateObject("Save Failure Note").AddComponent<SaveFailureNote>();
 
     cast.manager = &scene.CreateObject("Game Manager").AddComponent<GameManager>();
@@ -112,9 +112,9 @@ void BuildGameScene(Engine::Scene& scene, const std::vector<Maps::MapData>& maps
     Apply(*arrow.GetComponent<OffscreenTargetPicker>(), {{"_manager", static_cast<Object*>(cast.manager)}});
     for (CagedHiderPicker* picker : scene.FindComponents<CagedHiderPicker>(true))
         Apply(*picker, {{"_manager", static_cast<Object*>(cast.manager)}});
-    Presentation::AddSeekerReach(scene, cast.player);
-    Presentation::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
-    Presentation::AddFreedToast(scene, *cast.hud, bots, cast.manager);
+    SceneParts::AddSeekerReach(scene, cast.player);
+    SceneParts::AddConcealmentCue(scene, *cast.hud, cast.player, cast.manager);
+    SceneParts::AddFreedToast(scene, *cast.hud, bots, cast.manager);
     SceneParts::BuildWindows(scene, cast);
     AddFraming(camera, cast);
 }

@@ -231,8 +231,11 @@ void Runtime::RunFixedSteps(float scaledDelta) {
     }
     if (steps == _settings.maxFixedStepsPerFrame && _accumulator > step) _accumulator = step;
     if (_accumulator < 0) _accumulator = 0;
+    // The leftover is within 0..step here, so the fraction is within 0..1. It is the only clock
+    // between steps: a system made mid-run (a scene load) reads it from its first frame.
+    const float stepFraction = _accumulator / step;
     for (Scene* scene : LiveScenes())
-        for (SceneSystem* system : scene->Systems()) system->FixedStepsDone(scaledDelta);
+        for (SceneSystem* system : scene->Systems()) system->FixedStepsDone(stepFraction);
 }
 
 void Runtime::Tick(float deltaTime) {

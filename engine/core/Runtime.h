@@ -1,8 +1,10 @@
 #pragma once
 // Runtime: the frame loop. One Tick is one frame, in this order:
-//  1. input  2. fixed steps (PhysicsStep hooks, systems' FixedStep, then FixedStepsDone)
+//  1. input  2. fixed steps: as many as the accumulated scaled time holds (at most
+//     maxFixedStepsPerFrame), each PhysicsStep hooks then systems' FixedStep; then systems'
+//     FixedStepsDone with the leftover as a fraction of a step (interpolated bodies are blended)
 //  3. FirstFrame  4. Frame
-//  5. routines waiting for a frame or a delay  6. systems' AgentsStep  7. LateFrame
+//  5. routines waiting for a frame or a delay  6. systems' AgentsStep (navigation)  7. LateFrame
 //  8. rendering (the render pipeline, then DrawGui)  9. routines waiting for the end of frame
 //  10. destruction asked for during the frame  11. a scene load asked for during the frame.
 // Within a phase components run in scene order.

@@ -23,9 +23,12 @@ public:
     // After the PhysicsStep hooks of one fixed step: step the world, send the contact hooks.
     virtual void FixedStep(float) {}
     // After the frame's fixed steps, whether any ran, before FirstFrame and Frame: what the
-    // frame's hooks read of the simulation (interpolated poses) is set here.
-    virtual void FixedStepsDone(float) {}
-    // After the routines of the frame: navigation agents move and write their transforms.
+    // frame's hooks read of the simulation is set here (the physics world's interpolated poses).
+    // `stepFraction` (0..1) is what the runtime's accumulator holds after the frame's steps, over
+    // the fixed step: how far the clock stands past the last step. Systems keep no clock of their own.
+    virtual void FixedStepsDone(float /*stepFraction*/) {}
+    // After the routines of the frame, with the scaled frame time: navigation agents move and
+    // write their transforms (nothing of physics runs here).
     virtual void AgentsStep(float) {}
     // Before the scene's objects are destroyed at unload.
     virtual void Unloading() {}

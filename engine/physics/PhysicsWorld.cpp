@@ -9,7 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BulletWorld.h"
 
 namespace Engine {
@@ -280,7 +279,6 @@ void PhysicsWorld::FixedStep(float dt) {
     UpdateFriction();
     _impl->world.stepSimulation(dt, 0, dt);
     ++_stepCount;
-    ++_stepsThisFrame;
     PullBodies();
     // Triggers that ride on bodies follow them before the overlap test.
     for (Collider* c : _colliders)
@@ -289,19 +287,15 @@ void PhysicsWorld::FixedStep(float dt) {
     SendContacts();
 }
 
-void PhysicsWorld::FixedStepsDone(float dt) {
-    const float step = Time::FixedDeltaTime();
-    if (step <= 0) return;
-    _accumulator += dt - static_cast<float>(_stepsThisFrame) * step;
-    _stepsThisFrame = 0;
-    _accumulator = std::clamp(_accumulator, 0.0f, step);
-    const float alpha = _accumulator / step;
+void PhysicsWorld::FixedStepsDone(float stepFraction) {
+    // The runtime's leftover, not a count of this world's own: a world made by a scene load blends
+    // by where the clock stands from its first frame on.
     for (RigidBody* b : _bodies) {
         if (!b->_body || b->_interpolation != RigidBodyInterpolation::Interpolate) continue;
         Transform& t = b->GetTransform();
         if (t.Version() != b->_writtenVersion) continue;  // someone moved it: leave it be
-        t.SetPositionAndRotation(Math::LerpUnclamped(b->_previousPosition, b->_currentPosition, alpha),
-                                 glm::slerp(b->_previousRotation, b->_currentRotation, alpha));
+        t.SetPositionAndRotation(Math::LerpUnclamped(b->_previousPosition, b->_currentPosition, stepFraction),
+                                 glm::slerp(b->_previousRotation, b->_currentRotation, stepFraction));
         b->_writtenVersion = t.Version();
     }
 }

@@ -3,9 +3,10 @@
 // step (after the PhysicsStep hooks) it pushes moved transforms and queued forces into the bodies,
 // steps once by the fixed step, writes the bodies' poses back to their transforms and then sends
 // the contact hooks: TriggerEnter once per entry into a trigger, CollisionEnter on the first step
-// a pair touches and CollisionStay on the later ones. Frame hooks see the poses of the last step;
-// bodies that interpolate are blended between the last two steps in the agents' slot of the
-// frame, so LateFrame hooks and rendering see the blended pose.
+// a pair touches and CollisionStay on the later ones. Bodies that do not interpolate show the pose
+// of the last step; bodies that interpolate are blended between the last two steps by the
+// runtime's leftover after the frame's fixed steps (FixedStepsDone, before FirstFrame and Frame),
+// so every frame hook and rendering sees the blended pose.
 //
 //     auto& world = scene.System<PhysicsWorld>();
 //     world.IgnoreLayerCollision(8, 9);
@@ -75,7 +76,7 @@ public:
 
     void FixedStep(float dt) override;
     // Writes interpolated poses for the frame, so that its Frame hooks see where bodies are shown.
-    void FixedStepsDone(float dt) override;
+    void FixedStepsDone(float stepFraction) override;
     void Unloading() override;
     int Order() const override { return -10; }
 
@@ -143,8 +144,6 @@ private:
     uint64_t _nextId = 1;
     bool _dirty = false;
     int _stepCount = 0;
-    int _stepsThisFrame = 0;
-    float _accumulator = 0;
 };
 
 // The active scene's physics world, for code that has no scene at hand.

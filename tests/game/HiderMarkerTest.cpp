@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/scenes/PresentationBuilder.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -13,7 +14,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/PropertyBlock.h"
 #include "game/HiderMarker.h"
-#include "game/Presentation.h"
 #include "tests/game/ArenaTest.h"
 
 using Engine::Vector3;
@@ -31,7 +31,7 @@ protected:
         bodyRenderer->SetMaterial(std::make_shared<Engine::Material>(material));
         Engine::Fields::Apply(hider, {{"_renderer", static_cast<Engine::Object*>(bodyRenderer)},
                                       {"_color", Engine::Vector4(0.2f, 0.6f, 1, 1)}});
-        return Presentation::AddHiderMarker(Scene(), hider, bodyRenderer);
+        return App::SceneParts::AddHiderMarker(Scene(), hider, bodyRenderer);
     }
     Engine::Color BodyColor() {
         Engine::PropertyBlock block;

@@ -150,9 +150,9 @@ TEST_F(VelocityAnimatorTest, TurnsPartwayAndSnapsWhenTheShareReachesOne) {
 
 }  // namespace
 
+#include "app/scenes/PresentationBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/Hider.h"
-#include "game/Presentation.h"
 #include "game/Seeker.h"
 #include "toolkit/debug_utilities/FpsDisplay.h"
 
@@ -163,7 +163,7 @@ TEST_F(LookTest, ArrowPointsAtThePlayersHiderOnlyWhileAMatchRuns) {
     auto& player = Add<Hider>("Player Hider");
     player.GetTransform().SetPosition({-30, 20, 0});  // far off the left edge
     auto& bot = Add<Hider>("Bot");
-    auto& indicator = Presentation::AddOffscreenArrow(Scene(), camera, &player, {&bot});
+    auto& indicator = App::SceneParts::AddOffscreenArrow(Scene(), camera, &player, {&bot});
     Engine::SceneObject* arrow = &Scene().Find("Arrow Canvas")->GetTransform().Find("Arrow")->Object();
     Step(2);
     EXPECT_EQ(indicator.Target(), nullptr);  // no seeker counting or seeking
@@ -192,7 +192,7 @@ TEST_F(LookTest, ArrowPointsAtThePlayersHiderOnlyWhileAMatchRuns) {
 }
 
 TEST_F(LookTest, F3ShowsAndHidesTheFrameRate) {
-    auto& fps = Presentation::AddFrameRateDisplay(Scene(), false);
+    auto& fps = App::SceneParts::AddFrameRateDisplay(Scene(), false);
     EXPECT_FALSE(fps.IsEnabled());
     Input().Tap(Engine::KeyCode::F3);
     Step(2);

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include "app/scenes/PresentationBuilder.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/Presentation.h"
 #include "game/SeekerReach.h"
 #include "tests/game/ArenaTest.h"
 
@@ -49,7 +49,7 @@ TEST_F(SeekerReachTest, TheDrawnShapeAgreesWithTheCatchRule) {
         SCOPED_TRACE(row.what);
         LoadArena();
         Hider& hider = MakeHider("Hider", {1, 0, 18});  // out of the grass, out of reach
-        SeekerReach& reach = Presentation::AddSeekerReach(Scene(), &hider);
+        SeekerReach& reach = App::SceneParts::AddSeekerReach(Scene(), &hider);
         SettleDetectors();
         Seeker& seeker = MakeSeeker(row.seeker, row.forward);
         seeker.StartCountdown();
@@ -77,7 +77,7 @@ TEST_F(SeekerReachTest, TheDrawnShapeAgreesWithTheCatchRule) {
 TEST_F(SeekerReachTest, TheWallCutsTheConeAndTheDrawingGoesWithTheSeeker) {
     LoadArena();
     Hider& hider = MakeHider("Hider", {1, 0, 18});
-    SeekerReach& reach = Presentation::AddSeekerReach(Scene(), &hider);
+    SeekerReach& reach = App::SceneParts::AddSeekerReach(Scene(), &hider);
     Step();
     EXPECT_FALSE(reach.Showing()) << "no seeker, nothing drawn";
     Seeker& seeker = MakeSeeker({13.5f, 0, 10}, {1, 0, 0});

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/SceneTest.h"
 
@@ -160,6 +161,49 @@ TEST_F(PhysicsTest, InterpolationShowsThePoseBetweenTheLastTwoSteps) {
     EXPECT_GT(shown, 0.06f);
     EXPECT_LT(shown, lastStep);
     EXPECT_NEAR(shown, 0.07f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, InterpolationBlendsByTheRuntimesLeftoverAfterEachFrame) {
+    // 1 m/s against steps of 0.02 s: step n ends at x = 0.02 n, and the shown pose is the runtime's
+    // leftover (over the step) of the way from the last step but one to the last.
+    RigidBody& smooth = Capsule({0, 0, 0}, "Smooth");
+    smooth.SetUseGravity(false);
+    smooth.SetVelocity({1, 0, 0});
+    smooth.SetInterpolation(RigidBodyInterpolation::Interpolate);
+    struct FrameCase {
+        float deltaTime, timeScale, shown;
+        const char* what;
+    };
+    for (const FrameCase& f : {
+             FrameCase{0.05f, 1, 0.03f, "two steps, 0.01 s left: half way from 0.02 to 0.04"},
+             FrameCase{0.004f, 1, 0.034f, "no step, 0.014 s left"},
+             FrameCase{0.05f, 0, 0.034f, "time stands still: no step, the same leftover"},
+             FrameCase{0.03f, 1, 0.064f, "two steps, 0.004 s left"},
+             FrameCase{1.0f, 1, 0.24f, "eight steps at most, the leftover kept to one step: the last pose"},
+             FrameCase{0.01f, 1, 0.25f, "one step, 0.01 s left"},
+         }) {
+        Time::SetTimeScale(f.timeScale);
+        Step(1, f.deltaTime);
+        EXPECT_NEAR(smooth.GetTransform().Position().x, f.shown, 1e-5f) << f.what;
+    }
+    Time::SetTimeScale(1);
+}
+
+TEST_F(PhysicsTest, AWorldMadeByASceneLoadBlendsByTheRuntimesLeftover) {
+    Step(1, 0.03f);  // one step, 0.01 s left over in the runtime
+    RigidBody* smooth = nullptr;
+    Load([&](Engine::Scene& scene) {
+        SceneObject& o = scene.CreateObject("Smooth");
+        smooth = &o.AddComponent<RigidBody>();
+        o.AddComponent<CapsuleCollider>();
+        smooth->SetUseGravity(false);
+        smooth->SetVelocity({1, 0, 0});
+        smooth->SetInterpolation(RigidBodyInterpolation::Interpolate);
+    });
+    // 0.025 s: one step (to x = 0.02) and 0.005 s left, a quarter of the way from 0 to 0.02. A world
+    // that counted from its own start would see 0.015 s less than one step and show 0.
+    Step(1, 0.015f);
+    EXPECT_NEAR(smooth->GetTransform().Position().x, 0.005f, 1e-5f);
 }
 
 // Writes down where its object stands at each Frame.

@@ -1,7 +1,8 @@
 #pragma once
-// One-call set-ups of the characters' presentation and the debug overlay, for scene builders:
-// each adds and wires the components (animator flags and facing, trail bursts, the off-screen
-// arrow and its target choice, the frame-rate label) the way the game uses them.
+// The characters' presentation and the debug overlay, in one-call set-ups for the other
+// builders: each adds and wires the components (animator flags and facing, trail bursts, hider
+// marks, the off-screen arrow and its target choice, the seeker's reach, the hider role's cues,
+// the frame-rate label) the way the game scene uses them.
 
 #include <vector>
 
@@ -29,7 +30,7 @@ class HiderTrail;
 class OffscreenTargetIndicator;
 class VelocityAnimator;
 
-namespace Presentation {
+namespace App::SceneParts {
 
 // An animator on the body and the flags and facing from the character's ground motion.
 VelocityAnimator& AddMotionLook(Engine::SceneObject& character, Engine::Transform& body);
@@ -63,7 +64,7 @@ Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, b
 // The label alone, sized for the screen as it is now.
 Orlemby::DebugUtilities::FpsDisplay& MakeFrameRateLabel(Engine::Scene& scene, bool shown);
 
-}  // namespace Presentation
+}  // namespace App::SceneParts
 
 // Turns the arrow's image toward its rect's up direction: the image is drawn upright, so one of
 // sixteen pre-drawn arrows is chosen for the direction.

@@ -1,4 +1,4 @@
-#include "game/Presentation.h"
+#include "app/scenes/PresentationBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +105,7 @@ void FrameRateToggle::Frame() {
             const bool shown = display->IsEnabled();
             display->SetEnabled(false);
             GetScene().Destroy(display->Object());
-            display = &Presentation::MakeFrameRateLabel(GetScene(), shown);
+            display = &App::SceneParts::MakeFrameRateLabel(GetScene(), shown);
             _display.Reset(display);
         }
         _madeFor = size;
@@ -115,7 +115,7 @@ void FrameRateToggle::Frame() {
     Settings::SetShowFrameRate(display->IsEnabled());
 }
 
-namespace Presentation {
+namespace App::SceneParts {
 
 using Engine::Object;
 using Engine::Fields::Apply;
@@ -299,4 +299,4 @@ Orlemby::DebugUtilities::FpsDisplay& AddFrameRateDisplay(Engine::Scene& scene, b
     return fps;
 }
 
-}  // namespace Presentation
+}  // namespace App::SceneParts
