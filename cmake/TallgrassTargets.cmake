@@ -41,27 +41,6 @@ function(tallgrass_library target alias)
   tallgrass_warnings(${target})
 endfunction()
 
-# The sources and headers under base, recursively. ONLY keeps the paths (relative to base)
-# that match one of its regular expressions; EXCLUDE then drops those matching one of its own.
-function(tallgrass_glob out_sources out_headers base)
-  cmake_parse_arguments(ARG "" "" "ONLY;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${base}/*.cpp)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${base}/*.h)
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" base "${base}")
-  if(ARG_ONLY)
-    list(JOIN ARG_ONLY "|" only)
-    list(FILTER sources INCLUDE REGEX "^${base}/(${only})")
-    list(FILTER headers INCLUDE REGEX "^${base}/(${only})")
-  endif()
-  if(ARG_EXCLUDE)
-    list(JOIN ARG_EXCLUDE "|" exclude)
-    list(FILTER sources EXCLUDE REGEX "^${base}/(${exclude})")
-    list(FILTER headers EXCLUDE REGEX "^${base}/(${exclude})")
-  endif()
-  set(${out_sources} ${sources} PARENT_SCOPE)
-  set(${out_headers} ${headers} PARENT_SCOPE)
-endfunction()
-
 # Files of the window-free targets (Tallgrass::engine_core, Orlemby::core) may include only
 # headers of those targets and no window, GL, physics or navigation library. Checked when
 # configuring, since a header that no core source includes is never compiled by the core-only
@@ -94,6 +73,7 @@ function(tallgrass_check_core_includes)
   if(faults)
     list(JOIN faults "\n" faults)
     message(FATAL_ERROR "Window-free files include the full engine or its libraries:\n${faults}\n"
-      "Move the file to Tallgrass::engine / Orlemby::toolkit, or the include out of it.")
+      "Move the file to the list of Tallgrass::engine / Orlemby::toolkit in its sources.cmake, or the\n"
+      "include out of it.")
   endif()
 endfunction()

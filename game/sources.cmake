@@ -1,0 +1,95 @@
+# The files of game/ (Tallgrass::game), by folder, relative to this folder. A new file goes
+# into the list under its folder; the configure names any .cpp or .h under game/ that the list
+# leaves out.
+tallgrass_source_list(tallgrass_game
+  CameraFraming.cpp
+  CameraFraming.h
+  CloseAfter.cpp
+  CloseAfter.h
+  ConcealmentCue.cpp
+  ConcealmentCue.h
+  FreedToast.cpp
+  FreedToast.h
+  GameManager.cpp
+  GameManager.h
+  GamertagManager.cpp
+  GamertagManager.h
+  Hider.cpp
+  Hider.h
+  HiderAI.cpp
+  HiderAI.h
+  HiderMarker.cpp
+  HiderMarker.h
+  HiderPlayer.cpp
+  HiderPlayer.h
+  HintFade.cpp
+  HintFade.h
+  LookAt.cpp
+  LookAt.h
+  MapManager.cpp
+  MapManager.h
+  MatchTimer.cpp
+  MatchTimer.h
+  NameLabel.cpp
+  NameLabel.h
+  OffscreenTargetIndicator.cpp
+  OffscreenTargetIndicator.h
+  OffscreenTargetPicker.cpp
+  OffscreenTargetPicker.h
+  PauseMenu.cpp
+  PauseMenu.h
+  PhotoNote.cpp
+  PhotoNote.h
+  SaveFailureNote.cpp
+  SaveFailureNote.h
+  ScreenshotHandler.cpp
+  ScreenshotHandler.h
+  Seeker.cpp
+  Seeker.h
+  SeekerAI.cpp
+  SeekerAI.h
+  SeekerReach.cpp
+  SeekerReach.h
+  SeekerState.h
+  Settings.cpp
+  Settings.h
+  Silhouette.cpp
+  Silhouette.h
+  Tallgrass.cpp
+  Tallgrass.h
+  VelocityAnimator.cpp
+  VelocityAnimator.h
+
+  grass/AsyncRenderTextureDumper.cpp
+  grass/AsyncRenderTextureDumper.h
+  grass/GrassBlades.cpp
+  grass/GrassBlades.h
+  grass/GrassDetector.cpp
+  grass/GrassDetector.h
+  grass/GrassField.cpp
+  grass/GrassField.h
+  grass/GrassGenerator.cpp
+  grass/GrassGenerator.h
+  grass/GrassManager.cpp
+  grass/GrassManager.h
+  grass/GrassShaders.cpp
+  grass/GrassShaders.h
+  grass/HiderTrail.cpp
+  grass/HiderTrail.h
+  grass/HiderTransparency.cpp
+  grass/HiderTransparency.h
+  grass/OnHoleTest.cpp
+  grass/OnHoleTest.h
+  grass/RaycastTest.cpp
+  grass/RaycastTest.h
+  grass/TextureCopier.cpp
+  grass/TextureCopier.h
+
+  maps/MapData.cpp
+  maps/MapData.h
+
+  sound/GameSounds.cpp
+  sound/GameSounds.h
+  sound/SoundEffects.cpp
+  sound/SoundEffects.h
+)
