@@ -20,8 +20,8 @@ int RunSweep(const Options& options);
 // --merge-reports: combines shard reports into --report.
 int MergeReports(const Options& options);
 
-// The map rotation is class-wide and moves on at every load: counts it on so that the next load
-// plays the map a run whose rotation count was `rotation` would play.
+// The map rotation is kept in the context across loads and moves on at every load: counts it on
+// so that the next load plays the map a run whose rotation count was `rotation` would play.
 void AlignMapRotation(const Options& options, int rotation);
 
 // Plays match `match` of a sweep from scene load to its end in a runtime of its own; nothing

@@ -17,7 +17,8 @@ namespace {
 constexpr float kBelowTopRow = 260;
 constexpr float kBelowPhotoNote = 450;
 
-// Class-wide, so a reload does not tell the player again. Negative: not shown yet.
+// Class-wide (kept in the context), so a reload does not tell the player again. Negative: not
+// shown yet.
 struct NoteShown {
     float since = -1;
 };

@@ -8,7 +8,8 @@
 #include "engine/math/Math.h"
 
 namespace {
-// Class-wide: kept outside the scene, so a reload finds it as the last match left it.
+// Class-wide: kept in the context, outside the scene, so a reload finds it as the last match left
+// it.
 struct ActiveSeeker {
     Engine::Ref<Seeker> seeker;
     Engine::Event<SeekerState> stateChanged;

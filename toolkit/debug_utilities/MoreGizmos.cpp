@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/Mesh.h"
@@ -24,9 +25,9 @@ std::shared_ptr<Engine::Mesh> Load(const std::string& format, const char* name) 
 }
 }  // namespace
 
+// Per context, as the meshes it loads are (each carries its device's uploads).
 MoreGizmos::Meshes& MoreGizmos::State() {
-    static Meshes meshes;
-    return meshes;
+    return Engine::Context::Current().Get<Meshes>();
 }
 
 void MoreGizmos::LoadMeshes() {

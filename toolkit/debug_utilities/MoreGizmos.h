@@ -34,7 +34,7 @@ private:
         std::string _resourcesPath;
         bool _loaded = false;
     };
-    // Made on first use, after the graphics device, so the meshes go before it at exit.
+    // The context's, made on first use after its graphics device, so the meshes go first.
     static Meshes& State();
 };
 

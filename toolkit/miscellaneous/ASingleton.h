@@ -1,8 +1,8 @@
 #pragma once
-// Base of a component of which one instance serves the whole application: found among the
-// loaded, active scene objects on first access, or else created on a new object kept across
-// scene loads. Once any T has been destroyed (or the application quits) Instance() answers
-// null for the rest of the run, so late callers during teardown never resurrect it.
+// Base of a component of which one instance serves the whole run (its engine context): found
+// among the loaded, active scene objects on first access, or else created on a new object kept
+// across scene loads. Once any T has been destroyed (or the application quits) Instance()
+// answers null for the rest of the run, so late callers during teardown never resurrect it.
 //
 //     class Audio final : public Orlemby::Miscellaneous::ASingleton<Audio> { ... };
 //     Audio::Instance()->Play(...);
