@@ -101,6 +101,7 @@ public:
         _runtime = std::make_unique<Engine::Runtime>(settings);
         _runtime->SetInputSource(_input);
         _imgui = std::make_unique<Engine::ImGuiPass>(*_window);
+        _window->AddEventSink(*_input);
         auto pipeline = std::make_shared<Engine::RenderPipeline>(_device);
         pipeline->SetGuiPresenter([this](Engine::GraphicsDevice&) { _imgui->Present(*_device); });
         _runtime->SetRenderPipeline(pipeline);
@@ -117,12 +118,7 @@ public:
         if (_last < 0) _last = _lastEvent = now;
         if (_restartClock) _last = now;
         _restartClock = false;
-        bool events = false;
-        _window->PumpEvents([&](const SDL_Event& e) {
-            _imgui->ProcessEvent(e);
-            _input->Push(e);
-            events = true;
-        });
+        const bool events = _window->PumpEvents();
         if (_window->CloseRequested()) return Step::Done;
         const bool away = _window->Paused(), wasAway = _window->TakeBackgroundVisit();
         if (_rules.pauseInBackground && (away || wasAway)) {
@@ -177,6 +173,7 @@ public:
         std::printf("%s\n",
                     fmt::format("windowed: ran {} frames on {}", _frames, _device->Description()).c_str());
         _recorder.reset();
+        _window->RemoveEventSink(*_input);
         _imgui.reset();
         _runtime.reset();
         Engine::Audio::CloseDevice();

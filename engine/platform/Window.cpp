@@ -167,18 +167,29 @@ void Window::ToggleFullscreen() {
     MatchSystemWindow(_window, _fullscreen);
 }
 
-void Window::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
+void Window::AddEventSink(WindowEventSink& sink) {
+    _sinks.push_back(&sink);
+}
+
+void Window::RemoveEventSink(WindowEventSink& sink) {
+    std::erase(_sinks, &sink);
+}
+
+bool Window::PumpEvents() {
     // Where the page decides fullscreen, a change it made (the player left through the browser,
     // or a request came through) is the window's new state; a request still on its way is not.
     if (const int state = Platform::FullscreenState(); state >= 0 && state != _platformFullscreen) {
         _platformFullscreen = state;
         _fullscreen = state == 1;
     }
+    bool any = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        any = true;
         HandleEvent(e);
-        if (listener) listener(e);
+        for (WindowEventSink* sink : _sinks) sink->TakeEvent(e);
     }
+    return any;
 }
 
 void Window::WaitForEvents(int milliseconds) {

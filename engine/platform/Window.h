@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/math/Types.h"
 
@@ -17,6 +18,14 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace Engine {
+
+// What takes a window's events inside the engine (its input backend, the debug GUI): the window
+// hands them over as it takes them, and nothing above the engine sees them.
+class WindowEventSink {
+public:
+    virtual ~WindowEventSink() = default;
+    virtual void TakeEvent(const SDL_Event& event) = 0;
+};
 
 struct WindowSettings {
     std::string title = "Tallgrass";
@@ -52,8 +61,13 @@ public:
     // Window events: returns true when the event was about this window. Tracks focus and
     // minimising (Paused()) and a close request (CloseRequested()); F11 toggles fullscreen.
     bool HandleEvent(const SDL_Event& event);
-    // Takes every waiting event: the window handles its own, then each goes to the listener.
-    void PumpEvents(const std::function<void(const SDL_Event&)>& listener);
+    // Where the events go after the window's own handling, in the order added; a sink outlives
+    // the window or is removed first.
+    void AddEventSink(WindowEventSink& sink);
+    void RemoveEventSink(WindowEventSink& sink);
+    // Takes every waiting event: the window handles its own, then each goes to every sink.
+    // True when any came.
+    bool PumpEvents();
     // Sleeps until an event arrives or the time is up (while paused).
     void WaitForEvents(int milliseconds);
     // Minimised, or in the background after having had the focus. A window that never got the
@@ -88,6 +102,7 @@ private:
     Window() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    std::vector<WindowEventSink*> _sinks;
     bool _fullscreen = false;
     bool _minimized = false;
     bool _focused = false;

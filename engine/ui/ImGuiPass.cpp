@@ -40,15 +40,17 @@ ImGuiPass::ImGuiPass(Window& window) : _window(window) {
     _font = font;
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
     ImGui_ImplOpenGL3_Init(std::string(Platform::Gl().guiVersion).c_str());
+    _window.AddEventSink(*this);
 }
 
 ImGuiPass::~ImGuiPass() {
+    _window.RemoveEventSink(*this);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-void ImGuiPass::ProcessEvent(const SDL_Event& event) {
+void ImGuiPass::TakeEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 

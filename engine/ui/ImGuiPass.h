@@ -5,14 +5,16 @@
 
 #include <memory>
 
+#include "engine/platform/Window.h"
+
 union SDL_Event;
 
 namespace Engine {
 
-class Window;
 class GlDevice;
 
-class ImGuiPass {
+// One of the window's event sinks: it takes the window's events for the GUI from the start.
+class ImGuiPass final : public WindowEventSink {
 public:
     // Throws std::runtime_error naming the font file when it cannot be loaded.
     explicit ImGuiPass(Window& window);
@@ -20,7 +22,7 @@ public:
     ImGuiPass(const ImGuiPass&) = delete;
     ImGuiPass& operator=(const ImGuiPass&) = delete;
 
-    void ProcessEvent(const SDL_Event& event);
+    void TakeEvent(const SDL_Event& event) override;
     // Draws this frame's labels onto the device's screen.
     void Present(GlDevice& device);
 
