@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -10,7 +11,7 @@
 namespace Engine {
 
 void RectTransform::VisitFields(FieldVisitor& v) {
-    ++s_layoutEdits;  // a load or an inspector may write any of them
+    ++LayoutEdits();  // a load or an inspector may write any of them
     v.Field("_anchorMin", _anchorMin);
     v.Field("_anchorMax", _anchorMax);
     v.Field("_pivot", _pivot);
@@ -88,7 +89,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Sync();
     _anchoredPosition = p;
-    ++s_layoutEdits;
+    ++LayoutEdits();
     Sync();
 }
 
@@ -100,14 +101,24 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     _pivot = pivot;
     _sizeDelta = sizeDelta;
     _anchoredPosition = anchoredPosition;
-    ++s_layoutEdits;
+    ++LayoutEdits();
     Sync();
+}
+
+namespace {
+struct LayoutEditCount {
+    uint64_t edits = 0;
+};
+}  // namespace
+
+uint64_t& RectTransform::LayoutEdits() {
+    return Context::Current().Get<LayoutEditCount>().edits;
 }
 
 bool RectTransform::ScreenKeyNow(ScreenKey& key) const {
     const Runtime* runtime = GetScene().GetRuntime();
     if (!runtime) return false;  // outside a runtime nothing is kept
-    key = {s_layoutEdits, runtime->StructureEpoch(), GetTransform().Version(), Screen::SafeArea()};
+    key = {LayoutEdits(), runtime->StructureEpoch(), GetTransform().Version(), Screen::SafeArea()};
     return true;
 }
 

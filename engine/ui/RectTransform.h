@@ -22,23 +22,23 @@ public:
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 a) {
         _anchorMin = a;
-        ++s_layoutEdits;
+        ++LayoutEdits();
     }
     Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(Vector2 a) {
         _anchorMax = a;
-        ++s_layoutEdits;
+        ++LayoutEdits();
     }
     Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 p) {
         _pivot = p;
-        ++s_layoutEdits;
+        ++LayoutEdits();
     }
     // Size beyond the anchors' span (the size itself when both anchors meet).
     Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 s) {
         _sizeDelta = s;
-        ++s_layoutEdits;
+        ++LayoutEdits();
     }
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
@@ -97,8 +97,8 @@ private:
     mutable bool _screenKnown = false;
     mutable ScreenKey _screenKey;
     mutable Rect _screen;
-    // Edits of any element's anchors, pivot, size or anchored position, so far.
-    static inline uint64_t s_layoutEdits = 0;
+    // Edits of any element's anchors, pivot, size or anchored position so far, in this context.
+    static uint64_t& LayoutEdits();
 };
 
 }  // namespace Engine
