@@ -26,7 +26,7 @@ void Automaton::Reset() {
 void Automaton::SetCurrent(IState* state) {
     _currentState = state;
     _current = KeptOrCompiled(state);
-    _slot = _current->slot;
+    NoteSlot();
 }
 
 const Automaton::Step* Automaton::FirstToTakeFrom(const Step* step, const Step* end) {
@@ -72,7 +72,7 @@ const Automaton::Kept* Automaton::KeptOrCompiled(IState* state) {
     if (!_table->TryGetTransitions(state, list)) list = {};
     Kept& into = _keptCount < kKeptStates ? _kept[_keptCount] : _other;
     into.state = state;
-    into.slot = _keptCount < kKeptStates ? _keptCount++ : kKeptStates;
+    if (&into != &_other) ++_keptCount;
     Compile(list, into, &into != &_other);
     return &into;
 }

@@ -34,30 +34,10 @@ public:
 
     // Back to the initial state with an empty history; no hook runs, no event is raised.
     void Reset();
-    // Inline, so that the guards of the current state are tried where the owner ticks, by a
-    // copy of that code of its own for each of the first states met (see Kept); the move
-    // itself is made by code shared by all states.
+    // Inline, so that the guards of the current state are tried where the owner ticks (see the
+    // per-state tick copies below); the move itself is made by code shared by all states.
     [[gnu::always_inline]] void Tick() {
-        static_assert(kTickCopies == 4, "one case per copy");
-        const Step* step;
-        switch (_slot) {
-            case 0:
-                step = FirstToTake<0>();
-                break;
-            case 1:
-                step = FirstToTake<1>();
-                break;
-            case 2:
-                step = FirstToTake<2>();
-                break;
-            case 3:
-                step = FirstToTake<3>();
-                break;
-            default:
-                step = FirstToTake<kTickCopies>();
-                break;
-        }
-        if (step) Take(*step);
+        if (const Step* step = FirstToTakeOfCurrent()) Take(*step);
         _currentState->OnTick();
     }
     // The top of the history, left in place; false with nullptr when the history is empty.
@@ -89,38 +69,15 @@ private:
     };
 
     // The compiled steps of a state. The table is fixed once built, so the first states met keep
-    // theirs for good, each in a slot of its own; the first few slots have a copy of the code
-    // that tries the steps each, so that each of those states calls its guards from call sites
-    // of its own, whose targets and outcomes the branch predictor learns state by state, as it
-    // would in a hand-written switch. (With one copy shared by all states, a tick of a small
-    // machine whose guards follow a pattern takes about a sixth longer.) The steps of any
-    // further state are compiled again each time it becomes the current one.
+    // theirs for good, each in a slot of its own (its index in _kept); the steps of any further
+    // state are compiled again each time it becomes the current one.
     struct Kept {
         IState* state = nullptr;
         std::vector<Step> steps;
         size_t count = 0;  // steps.size(), read on every tick
-        size_t slot = 0;
     };
     static constexpr size_t kKeptStates = 16;
-    // Each copy costs code where the owner ticks; four cover the usual small machine.
-    static constexpr size_t kTickCopies = 4;
 
-    // The first step of the state kept in slot K that moves the machine, or nullptr (K ==
-    // kTickCopies: of any other state). Each copy reads its steps at a place of its own, which
-    // keeps the copies apart. The first steps are tried one by one, the rest in a loop.
-    template <size_t K>
-    [[gnu::always_inline]] const Step* FirstToTake() {
-        const Kept& current = K < kTickCopies ? _kept[K] : *_current;
-        const Step* const step = current.steps.data();
-        const size_t count = current.count;
-        if (count == 0) return nullptr;
-        if (Moves(step[0])) return step;
-        if (count == 1) return nullptr;
-        if (Moves(step[1])) return step + 1;
-        if (count == 2) return nullptr;
-        if (Moves(step[2])) return step + 2;
-        return count == 3 ? nullptr : FirstToTakeFrom(step + 3, step + count);
-    }
     const Step* FirstToTakeFrom(const Step* step, const Step* end);
 
     // Whether the step's guards hold and it can move: a return needs a history to return to.
@@ -170,7 +127,7 @@ private:
             entered = Enter(next, taken);
         _currentState = next;
         _current = entered;
-        _slot = entered->slot;
+        NoteSlot();
         if (!_onTransitioned.Empty()) _onTransitioned();
         _currentState->OnEntry();
     }
@@ -186,8 +143,64 @@ private:
     IState* _currentState = nullptr;
     std::shared_ptr<const ITransitionTable> _table;
     std::shared_ptr<IStateStack> _stack;
-    DropOutStack* _ring = nullptr;   // the usual bounded history, called without a virtual hop
-    size_t _slot = kKeptStates;      // the current state's slot among the kept ones
+    DropOutStack* _ring = nullptr;  // the usual bounded history, called without a virtual hop
+
+    // ---- Per-state tick copies (the tuned path: all of it lies in this section) ----
+    // The first kTickCopies kept states each try their steps through a copy of FirstToTake of
+    // their own, so that each of them calls its guards from call sites of its own, whose targets
+    // and outcomes the branch predictor learns state by state, as it would in a hand-written
+    // switch; every other state shares the last copy. What it buys, bench_automaton's
+    // automaton/erased_switch (release build, on one core): 1.21 with the copies, 1.50 with one
+    // copy shared by all states, so the plain form takes 1.24 times as long (Periodic guards
+    // 4.0 against 4.6 ns a tick, RandomInput 4.4 against 6.1 ns). The plain form is that one
+    // copy: FirstToTake<kTickCopies>() alone, and no _slot.
+    // PushdownAutomatonReferenceTest holds the machine to a plain one written in the test.
+    // Each copy costs code where the owner ticks; four cover the usual small machine.
+    static constexpr size_t kTickCopies = 4;
+
+    [[gnu::always_inline]] const Step* FirstToTakeOfCurrent() {
+        static_assert(kTickCopies == 4, "one case per copy");
+        switch (_slot) {
+            case 0:
+                return FirstToTake<0>();
+            case 1:
+                return FirstToTake<1>();
+            case 2:
+                return FirstToTake<2>();
+            case 3:
+                return FirstToTake<3>();
+            default:
+                return FirstToTake<kTickCopies>();
+        }
+    }
+
+    // The first step of the state kept in slot K that moves the machine, or nullptr (K ==
+    // kTickCopies: of the current state, whichever it is). Each copy reads its steps at a place
+    // of its own, which keeps the copies apart. The first steps are tried one by one, the rest
+    // in a loop.
+    template <size_t K>
+    [[gnu::always_inline]] const Step* FirstToTake() {
+        const Kept& current = K < kTickCopies ? _kept[K] : *_current;
+        const Step* const step = current.steps.data();
+        const size_t count = current.count;
+        if (count == 0) return nullptr;
+        if (Moves(step[0])) return step;
+        if (count == 1) return nullptr;
+        if (Moves(step[1])) return step + 1;
+        if (count == 2) return nullptr;
+        if (Moves(step[2])) return step + 2;
+        return count == 3 ? nullptr : FirstToTakeFrom(step + 3, step + count);
+    }
+
+    // Picks the copy for the state whose steps _current now points at.
+    void NoteSlot() {
+        _slot = _current == &_other ? kKeptStates : static_cast<size_t>(_current - _kept.data());
+    }
+    // The current state's slot among the kept ones. (Beside the history: moved to the top of
+    // the class, the Periodic ticks took 6 % longer.)
+    size_t _slot = kKeptStates;
+    // ---- end of the per-state tick copies ----
+
     const Kept* _current = nullptr;  // the current state's steps: kept ones or _other
     // The state last left along a kept step (a return usually lands there); kept steps never
     // change, so the note stays true whatever happens to the history.

@@ -118,6 +118,15 @@ template <>
 }
 #endif
 
+// ---- The sine curves' batch (the tuned path: all of it lies in this section) ----
+// What it buys, bench_easing's pair rows (ours over GLM's loop, batch, timed in turns; release
+// build, on one core): EaseOutSine 0.77 with it and 1.00 with the plain loop, EaseInSine 0.72
+// and 0.92, EaseInOutSine 0.67 and 1.03, so the plain loop takes 1.28 to 1.55 times as long;
+// without it easing/glm (worst, goal 1.0) would be 1.03, EaseInOutSine's, instead of 0.86.
+// The plain form is the generic Loop above, the curve's scalar call on every value. The
+// tests hold both paths to that call, bit for bit: a dense grid of 0..1, the ranges' and
+// halves' edges, -0, infinities and not-a-number, and seeded random runs whose lengths cross
+// the chunks' edges.
 // The exactness argument below is glibc's sinf and cosf (held over every float in 0..1 by the
 // check named below); another C library (the browser build's) keeps the plain loop, which is
 // the scalar call by construction.
@@ -227,7 +236,6 @@ template <>
 void Loop<&E::EaseInOutSine>(float start, float end, const float* values, float* out, size_t count) {
     WaveLoop<Wave::CosHalf>(start, end, values, out, count);
 }
-#endif  // __GLIBC__
 #if defined(ORLEMBY_EASING_AVX2)
 // Four doubles at a time.
 template <>
@@ -245,7 +253,9 @@ template <>
                                                          float* out, size_t count) {
     WaveLoop<Wave::CosHalf>(start, end, values, out, count);
 }
-#endif
+#endif  // ORLEMBY_EASING_AVX2
+#endif  // __GLIBC__
+// ---- end of the sine curves' batch ----
 
 using Batch = void (*)(float, float, const float*, float*, size_t);
 

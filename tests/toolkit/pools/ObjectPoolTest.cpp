@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <random>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "toolkit/pools/ObjectPool.h"
 #include "toolkit/pools/PoolItems.h"
+#include "toolkit/pools/PoolSlabs.h"
 
 using Engine::LogLevel;
 using Orlemby::Pools::ObjectPool;
@@ -313,6 +315,54 @@ TEST_F(InPlacePoolTest, AThrowingConstructionLeavesThePoolAsItWas) {
         EXPECT_TRUE(log.Entries().empty());
     }
     EXPECT_EQ(live, 0) << "the pool destroys what it made, once each";
+}
+
+// Slabs tell the items they made from any other pointer by address alone. Against the plain
+// rule: a pointer is theirs exactly when it is the start of an item made there. Cells of
+// several sizes (odd, even, a power of two, over the slabs' cap), items over four slabs or
+// more, every byte from a cell below each item to a cell above it, in a seeded random order,
+// so that the slab that answered last keeps changing.
+template <class T>
+class PoolSlabsTest : public ::testing::Test {};
+
+template <size_t N>
+struct Bytes {
+    char b[N];
+};
+struct alignas(8) Wide {
+    char b[16];
+};
+using CellSizes = ::testing::Types<Bytes<1>, Bytes<2>, Bytes<4>, Wide, Bytes<52>, Bytes<20000>>;
+TYPED_TEST_SUITE(PoolSlabsTest, CellSizes);
+
+TYPED_TEST(PoolSlabsTest, OnlyTheStartOfAnItemMadeThereIsTheirs) {
+    using T = TypeParam;
+    using Slabs = Orlemby::Pools::PoolSlabs<T>;
+    Slabs slabs;
+    T local{};
+    EXPECT_EQ(slabs.PlaceOf(&local), nullptr) << "no slab yet";
+    auto factory = [] { return T{}; };
+    // 32, 64 and 128 cells and some of the next slab; the largest cells cap every slab.
+    const size_t count = sizeof(T) > 1000 ? 30 : 32 + 64 + 128 + 5;
+    std::vector<T*> items;
+    for (size_t i = 0; i < count; ++i) items.push_back(slabs.Make(factory));
+    const std::set<const T*> ours(items.begin(), items.end());
+
+    const auto reach = static_cast<std::ptrdiff_t>(sizeof(T) + alignof(T));  // a cell at least
+    std::vector<const T*> probes{nullptr, &local, reinterpret_cast<const T*>(~uintptr_t{0} - 15)};
+    for (const T* item : items)
+        for (std::ptrdiff_t d = -reach; d <= reach; ++d)
+            probes.push_back(reinterpret_cast<const T*>(reinterpret_cast<const std::byte*>(item) + d));
+    std::shuffle(probes.begin(), probes.end(), std::mt19937(11));
+    size_t theirs = 0;
+    for (const T* p : probes) {
+        const bool made = ours.count(p) > 0;
+        theirs += made;
+        const Place* expected = made ? &Slabs::PlaceOfMade(const_cast<T*>(p)) : nullptr;
+        ASSERT_EQ(slabs.PlaceOf(p), expected) << "at " << p;
+    }
+    EXPECT_GE(theirs, 2 * count) << "every item probed from itself and its neighbours";
+    for (T* item : items) EXPECT_EQ(*slabs.PlaceOf(item), Place::HandedOut);
 }
 
 TEST(ObjectPoolFactoryTest, PoolsMakingValuesCallTheFactoryOnlyWhenNothingWaits) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -329,6 +332,191 @@ TEST_F(PushdownAutomatonTest, ForeignTransitionsAreAskedThroughTheirInterface) {
     IState* previous = &e;
     EXPECT_FALSE(fromB.TryGetPreviousState(previous));
 }
+
+// The automaton against a plain one written here: a list of transitions per state tried in
+// order, guards called in order up to the first that fails, a return skipped on an empty
+// history, the history a plain vector that drops its oldest entry when full. A seeded random
+// machine of more states than the automaton keeps (so kept states with a copy of the tick of
+// their own, kept ones sharing the last copy, and ones compiled each time), lists of 0 to 6
+// transitions (the steps tried one by one and the rest in a loop), one to three guards some of
+// them empty, returns and foreign transitions, with guards that hold at random per tick; both
+// must call the same guards and hooks in the same order, tick by tick.
+class PushdownAutomatonReferenceTest : public ::testing::TestWithParam<int> {
+protected:
+    static constexpr int kStates = 22;
+    static constexpr int kTicks = 20000;
+
+    // Whether guard g holds at tick n (one in two), the same for both machines.
+    static bool Holds(uint64_t n, int g) {
+        uint64_t x = (n << 16 | static_cast<uint64_t>(g)) * 0x9e3779b97f4a7c15ull;
+        x ^= x >> 29;
+        x *= 0xbf58476d1ce4e5b9ull;
+        return ((x ^ (x >> 32)) & 1) == 0;
+    }
+
+    struct Plan {
+        int target = -1;          // -1: a return to the previous state
+        std::vector<int> guards;  // their ids, -1 for an empty guard
+        bool foreign = false;     // asked through ITransition: guards[0] is its validity
+    };
+
+    // A foreign transition whose validity is a guard of the table above.
+    class Foreign final : public ITransition {
+    public:
+        Foreign(Condition valid, IState* target) : _valid(std::move(valid)), _target(target) {}
+        bool IsValid() const override { return _valid(); }
+        bool TryGetTarget(IState*& result) const override {
+            result = _target;
+            return _target != nullptr;
+        }
+
+    private:
+        Condition _valid;
+        IState* _target;
+    };
+
+    std::vector<std::vector<Plan>> MakePlans(std::mt19937& random) const {
+        std::vector<std::vector<Plan>> plans(kStates);
+        int nextGuard = 0;
+        for (int s = 0; s < kStates; ++s) {
+            // 1 to 6 transitions; the last state has none.
+            const int count = s == kStates - 1 ? 0 : 1 + (s + 3) % 6;
+            for (int t = 0; t < count; ++t) {
+                Plan plan;
+                // Returns one in four, foreign transitions one in ten; the targets mostly a
+                // few states on (the last transition always the next one), so that the walk goes
+                // round them all.
+                const unsigned kind = random() % 20;
+                plan.foreign = kind < 2;
+                const bool last = t == count - 1;
+                plan.target = !last && (kind == 1 || kind >= 15) ? -1
+                              : last || kind < 12
+                                  ? static_cast<int>((s + 1 + (last ? 0 : random() % 3)) % kStates)
+                                  : static_cast<int>(random() % kStates);
+                const int guards = plan.foreign ? 1 : 1 + static_cast<int>(random() % 3);
+                // Empty guards anywhere in a list of two or three, but one set at least.
+                for (int g = 0; g < guards; ++g)
+                    plan.guards.push_back(guards > 1 && random() % 4 == 0 ? -1 : nextGuard++);
+                if (*std::max_element(plan.guards.begin(), plan.guards.end()) < 0)
+                    plan.guards.back() = nextGuard++;
+                plans[s].push_back(plan);
+            }
+        }
+        return plans;
+    }
+};
+
+TEST_P(PushdownAutomatonReferenceTest, TicksAsAPlainAutomatonDoes) {
+    const int capacity = GetParam();  // -1: an unlimited history
+    std::mt19937 random(static_cast<unsigned>(1234 + capacity));
+    const std::vector<std::vector<Plan>> plans = MakePlans(random);
+
+    Journal journal;
+    std::vector<std::unique_ptr<Recorder>> states;
+    for (int i = 0; i < kStates; ++i)
+        states.push_back(std::make_unique<Recorder>(std::to_string(i), journal));
+    uint64_t tick = 0;
+    auto guard = [&](int g) -> Condition {
+        if (g < 0) return {};
+        return [&journal, &tick, g] { return journal.push_back("g" + std::to_string(g)), Holds(tick, g); };
+    };
+    auto table = std::make_shared<ForeignTable>();
+    for (int s = 0; s < kStates; ++s) {
+        for (const Plan& p : plans[s]) {
+            IState* target = p.target < 0 ? nullptr : states[p.target].get();
+            std::shared_ptr<ITransition> made;
+            const auto& g = p.guards;
+            if (p.foreign)
+                made = std::make_shared<Foreign>(guard(g[0]), target);
+            else if (target)
+                made = g.size() == 1 ? std::make_shared<Transition>(*target, guard(g[0]))
+                       : g.size() == 2
+                           ? std::make_shared<Transition>(*target, guard(g[0]), guard(g[1]))
+                           : std::make_shared<Transition>(*target, guard(g[0]), guard(g[1]), guard(g[2]));
+            else
+                made = g.size() == 1   ? std::make_shared<Transition>(guard(g[0]))
+                       : g.size() == 2 ? std::make_shared<Transition>(guard(g[0]), guard(g[1]))
+                                       : std::make_shared<Transition>(guard(g[0]), guard(g[1]), guard(g[2]));
+            table->Add(states[s].get(), made);
+        }
+    }
+    std::shared_ptr<IStateStack> stack;
+    if (capacity < 0)
+        stack = std::make_shared<UnlimitedStack>();
+    else
+        stack = std::make_shared<DropOutStack>(capacity);
+    Automaton automaton(states[0].get(), table, stack);
+    automaton.OnTransitioning().Add([&] { journal.push_back("transitioning"); });
+    automaton.OnTransitioned().Add([&] { journal.push_back("transitioned"); });
+
+    // The plain automaton, writing what the real one should into its own journal.
+    Journal expected;
+    int at = 0;
+    std::vector<int> history;
+    std::vector<int> visits(kStates, 0);
+    auto plainTick = [&] {
+        ++visits[at];
+        for (const Plan& p : plans[at]) {
+            bool hold = true;
+            for (int g : p.guards) {
+                if (g < 0) continue;
+                expected.push_back("g" + std::to_string(g));
+                if (!Holds(tick, g)) {
+                    hold = false;
+                    break;
+                }
+            }
+            if (!hold || (p.target < 0 && history.empty())) continue;
+            int next;
+            if (p.target >= 0) {
+                if (capacity != 0) {
+                    if (capacity > 0 && static_cast<int>(history.size()) == capacity)
+                        history.erase(history.begin());
+                    history.push_back(at);
+                }
+                next = p.target;
+            } else {
+                next = history.back();
+                history.pop_back();
+            }
+            expected.insert(expected.end(), {std::to_string(at) + ".exit", "transitioning", "transitioned",
+                                             std::to_string(next) + ".entry"});
+            at = next;
+            break;
+        }
+        expected.push_back(std::to_string(at) + ".tick");
+    };
+
+    int still = 0;
+    for (tick = 0; tick < kTicks; ++tick) {
+        // A state with nowhere to go, or a long stay, starts both machines over.
+        if (still > 5) {
+            automaton.Reset();
+            at = 0;
+            history.clear();
+            still = 0;
+        }
+        const int before = at;
+        journal.clear();
+        expected.clear();
+        automaton.Tick();
+        plainTick();
+        still = at == before ? still + 1 : 0;
+        ASSERT_EQ(journal, expected) << "tick " << tick;
+        ASSERT_EQ(automaton.CurrentState(), states[at].get()) << "tick " << tick;
+        IState* previous = nullptr;
+        ASSERT_EQ(automaton.TryGetPreviousState(previous), !history.empty()) << "tick " << tick;
+        ASSERT_EQ(previous, history.empty() ? nullptr : states[history.back()].get()) << "tick " << tick;
+    }
+    // The walk reaches every state, those beyond the kept ones too.
+    for (int s = 0; s < kStates; ++s) EXPECT_GT(visits[s], 0) << "state " << s << " never reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, PushdownAutomatonReferenceTest, ::testing::Values(-1, 0, 1, 3),
+                         [](const auto& info) {
+                             return info.param < 0 ? std::string("Unlimited")
+                                                   : "Capacity" + std::to_string(info.param);
+                         });
 
 TEST_F(PushdownAutomatonTest, TransitionDescriptionsAndTargets) {
     Transition unnamed(b, Yes);

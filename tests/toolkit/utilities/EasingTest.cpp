@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -188,6 +190,45 @@ TEST(EasingUtility, SineBatchGivesTheLibrarysValuesOnADenseGrid) {
                     first = values[i];
             EXPECT_EQ(differing, 0) << "curve " << static_cast<int>(ease) << (portable ? " (portable)" : "")
                                     << ", the first at " << first;
+        }
+    }
+}
+
+// The sine curves' batch works in chunks and leaves some values to the curve's scalar call:
+// seeded random runs of every length from 0 to 200 and some longer ones (across the chunks'
+// edges), from random places in a pool of values in 0..1, outside it, -0, denormals, the floats
+// beside 1, infinities and not-a-number, on the unit range and random ones. Each value must be
+// the curve's own, to the bit, on both paths.
+TEST(EasingUtility, SineBatchGivesTheCurvesValuesOnRandomRunsAcrossItsChunks) {
+    std::mt19937 random(2027);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), wide(-2.0f, 3.0f), range(-10.0f, 10.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {0.0f, -0.0f, 1.0f, 0.99999994f, 1.0000001f, 1e-40f, -1e-30f, kNaN, inf, -inf};
+    std::vector<float> pool(4096);
+    for (float& v : pool) {
+        const unsigned kind = random() % 8;
+        v = kind == 0 ? wide(random) : kind == 1 ? specials[random() % std::size(specials)] : unit(random);
+    }
+    for (const Ease ease : {Ease::EaseInSine, Ease::EaseOutSine, Ease::EaseInOutSine}) {
+        const EasingUtility::Function one = EasingUtility::Get(ease);
+        for (size_t run = 0; run < 260; ++run) {
+            const size_t length = run <= 200 ? run : random() % 1500;
+            const size_t from = random() % (pool.size() - length + 1);
+            const std::span<const float> values(pool.data() + from, length);
+            const bool unitRange = run % 2 == 0;
+            const float start = unitRange ? 0.0f : range(random), end = unitRange ? 1.0f : range(random);
+            for (const bool portable : {false, true}) {
+                std::vector<float> out(length);
+                if (portable)
+                    Orlemby::Utilities::EasingDetail::EvaluatePortable(ease, start, end, values, out);
+                else
+                    EasingUtility::Evaluate(ease, start, end, values, out);
+                for (size_t i = 0; i < length; ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(out[i]),
+                              std::bit_cast<uint32_t>(one(start, end, values[i])))
+                        << "curve " << static_cast<int>(ease) << (portable ? " (portable)" : "") << ", run "
+                        << run << " from " << start << " to " << end << " at " << values[i];
+            }
         }
     }
 }
