@@ -136,11 +136,11 @@ void Component::StopAllRoutines() {
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->Routines().StopOwnedBy(*this);
 }
 
-// The base hook ran: this component does not need the hook, so the per-hook lists are rebuilt
-// without it.
+// The base hook ran: this component does not need the hook, so the per-hook lists drop it.
 void Component::MarkUnused(Hook h) {
     _unusedHooks |= h;
-    if (_object) _object->GetScene().BumpStructure();
+    if (!_object) return;
+    if (Runtime* runtime = _object->GetScene().GetRuntime()) runtime->HookFoundUnused();
 }
 
 }  // namespace Engine

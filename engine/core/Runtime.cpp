@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -132,10 +133,15 @@ bool Runtime::ListsCurrent() const {
 
 void Runtime::RefreshHookLists() {
     // Lists in use by an outer phase stay as they are; per-call checks cover what changed.
-    if (_phaseDepth > 0 || ListsCurrent()) return;
+    if (_phaseDepth > 0) return;
+    if (ListsCurrent()) {
+        if (_lists.unusedMarks != _unusedMarks) DropUnusedHooks();
+        return;
+    }
     ++_rebuilds;
     HookLists lists;
     lists.epoch = _epoch;
+    lists.unusedMarks = _unusedMarks;
     for (Scene* scene : LiveScenes()) {
         scene->ForEachComponent([&](Component& c) {
             if (!c._enabled || !c._created || c._destroyPending) return;
@@ -151,6 +157,26 @@ void Runtime::RefreshHookLists() {
         });
     }
     _lists = std::move(lists);
+}
+
+void Runtime::DropUnusedHooks() {
+    // With the structure unchanged, a rebuild would list the same components in the same order,
+    // less the hooks found unused and the components started since.
+    const auto drop = [](std::vector<HookEntry>& list, auto gone) {
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const HookEntry& e) { return gone(*e.component); }),
+            list.end());
+    };
+    const auto unused = [&drop](std::vector<HookEntry>& list, uint32_t hook) {
+        drop(list, [hook](const Component& c) { return (c._unusedHooks & hook) != 0; });
+    };
+    unused(_lists.frame, Component::HookFrame);
+    unused(_lists.lateFrame, Component::HookLateFrame);
+    unused(_lists.physicsStep, Component::HookPhysicsStep);
+    unused(_lists.drawGui, Component::HookDrawGui);
+    unused(_lists.drawGizmos, Component::HookDrawGizmos);
+    drop(_lists.start, [](const Component& c) { return c._started; });
+    _lists.unusedMarks = _unusedMarks;
 }
 
 void Runtime::RunFirstFrames() {

@@ -114,6 +114,9 @@ public:
 
     // Any scene's structure changed: the per-hook lists are rebuilt before the next phase.
     void StructureChanged() { ++_epoch; }
+    // A component's base hook ran: before the next phase the lists drop what is found unused,
+    // without a walk of the scenes (nothing else about them changed).
+    void HookFoundUnused() { ++_unusedMarks; }
     // Moves on with every structure change of any scene: what was worked out from the scenes'
     // structure (which components are enabled, where they hang) holds while it stays the same.
     uint64_t StructureEpoch() const { return _epoch; }
@@ -125,12 +128,14 @@ private:
     };
     struct HookLists {
         uint64_t epoch = ~0ull;
+        uint64_t unusedMarks = 0;
         std::vector<HookEntry> frame, lateFrame, physicsStep, drawGui, drawGizmos, start;
         std::vector<std::shared_ptr<LifeToken>> keepAlive;
     };
     // Makes this runtime its context's and the context current until the scope ends.
     Engine::Context::Scope Enter();
     void RefreshHookLists();
+    void DropUnusedHooks();
     bool ListsCurrent() const;
     template <uint32_t Hook>
     void RunPhase(std::vector<HookEntry> HookLists::*list);
@@ -165,6 +170,7 @@ private:
     // Bumped with every structure change of any scene. Each runtime counts from its own base, so
     // a value worked out in one runtime never holds in another made at the same address.
     uint64_t _epoch = FirstEpoch();
+    uint64_t _unusedMarks = 0;
     static uint64_t FirstEpoch();
 };
 
