@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,8 @@ void NameLabel::VisitFields(Engine::FieldVisitor& v) {
 }
 
 namespace {
+constexpr Engine::TextAnchor kAlignment = Engine::TextAnchor::LowerCenter;
+
 // The screen rectangles of the shown UI (not faded out, not an empty text), bottom-left origin.
 // Whether one covers another does not matter here, so the drawing order is not needed.
 std::vector<Engine::Rect> ShownUiRects() {
@@ -92,39 +95,55 @@ void NameLabel::Destroyed() {
     Disabled();
 }
 
-bool NameLabel::Place(const Engine::Camera& camera, Placement& out) const {
+Engine::Vector2 NameLabel::Extent() const {
+    if (!_measuredKnown || _measuredSize != _fontSize || _measuredName != _name) {
+        _measured = Engine::Font::Default().Measure(_name, static_cast<float>(_fontSize));
+        _measuredName = _name;
+        _measuredSize = _fontSize;
+        _measuredKnown = true;
+    }
+    return _measured;
+}
+
+bool NameLabel::Place(const Engine::Camera::ScreenMapping& view, Engine::Vector3 eye, float screenHeight,
+                      Wanted& out) const {
     if (_name.empty() || (!_showInGrass && _detector && _detector->InGrass())) return false;
     const Engine::Vector3 head = GetTransform().Position() + Engine::Vector3{0, _height, 0};
-    const Engine::Vector3 screen = camera.WorldToScreenPoint(head);
+    const Engine::Vector3 screen = view.WorldToScreenPoint(head);
     if (screen.z <= 0) return false;  // behind the camera
     // GUI rectangles start at the top left; screen points at the bottom left.
     const float width = static_cast<float>(_fontSize) * 12;
     const float height = static_cast<float>(_fontSize) * 1.5f;
-    const float screenHeight = static_cast<float>(Engine::Screen::Height());
     const float top = screenHeight - screen.y - height;
-    Engine::GuiStyle style;
-    style.fontSize = _fontSize;
-    style.alignment = Engine::TextAnchor::LowerCenter;
-    style.textColor = _color;
-    out.label = Engine::GuiLabel{Engine::Rect{screen.x - width / 2, top, width, height}, _name, style};
-    const Engine::Rect text = Engine::Gui::TextRect(out.label);
+    out.rect = Engine::Rect{screen.x - width / 2, top, width, height};
+    const Engine::Rect text = Engine::Gui::TextRect(out.rect, Extent(), kAlignment);
     out.text = {text.x, screenHeight - text.y - text.height, text.width, text.height};
-    out.depth = Engine::Math::Distance(camera.GetTransform().Position(), head);
+    out.depth = Engine::Math::Distance(eye, head);
     return true;
 }
 
 void NameLabel::LayOut() {
-    std::vector<std::pair<NameLabel*, Placement>> wanted;
-    // One main camera for the whole pass: nothing in it moves the camera.
+    const std::vector<NameLabel*>& live = Live();
+    std::vector<Wanted> wanted;
+    wanted.reserve(live.size());
+    // One main camera for the whole pass: nothing in it moves the camera or resizes the screen.
     const Engine::Camera* camera = Engine::Camera::Main();
-    for (NameLabel* label : Live()) {
+    Engine::Camera::ScreenMapping view{};
+    Engine::Vector3 eye{0};
+    float screenHeight = 0;
+    if (camera) {
+        view = camera->ScreenMappingNow();
+        eye = camera->GetTransform().Position();
+        screenHeight = static_cast<float>(Engine::Screen::Height());
+    }
+    for (NameLabel* label : live) {
         label->_placed = false;
-        Placement p;
-        if (camera && label->IsActiveAndEnabled() && label->Place(*camera, p))
-            wanted.emplace_back(label, std::move(p));
+        Wanted w{label, {}, {}, 0};
+        if (camera && label->IsActiveAndEnabled() && label->Place(view, eye, screenHeight, w))
+            wanted.push_back(w);
     }
     std::stable_sort(wanted.begin(), wanted.end(),
-                     [](const auto& a, const auto& b) { return a.second.depth < b.second.depth; });
+                     [](const Wanted& a, const Wanted& b) { return a.depth < b.depth; });
     constexpr float kGap = 2;   // pixels kept between two names
     constexpr int kStacks = 2;  // how many rows above its own place a name may climb
     const auto touches = [](const Engine::Rect& a, const Engine::Rect& b) {
@@ -132,10 +151,11 @@ void NameLabel::LayOut() {
                b.y < a.YMax() + kGap;
     };
     std::vector<Engine::Rect> taken;
-    for (auto& [label, p] : wanted) {
+    taken.reserve(wanted.size());
+    for (const Wanted& w : wanted) {
         for (int row = 0; row <= kStacks; ++row) {
-            const float lift = static_cast<float>(row) * (p.text.height + kGap);
-            Engine::Rect text = p.text;
+            const float lift = static_cast<float>(row) * (w.text.height + kGap);
+            Engine::Rect text = w.text;
             text.y += lift;
             if (std::any_of(taken.begin(), taken.end(),
                             [&](const Engine::Rect& r) { return touches(text, r); }))
@@ -143,10 +163,18 @@ void NameLabel::LayOut() {
             // Canvases are drawn before the GUI pass, so a name would cover the HUD and any open
             // window: a name whose text would touch a shown UI element is left out.
             if (CoveredByUi(text)) break;
-            label->_placement = p;
-            label->_placement.label.rect.y -= lift;
-            label->_placement.text = text;
-            label->_placed = true;
+            NameLabel& label = *w.label;
+            Placement& p = label._placement;
+            p.label.rect = w.rect;
+            p.label.rect.y -= lift;
+            p.label.text = label._name;
+            p.label.style = Engine::GuiStyle{};
+            p.label.style.fontSize = label._fontSize;
+            p.label.style.alignment = kAlignment;
+            p.label.style.textColor = label._color;
+            p.text = text;
+            p.depth = w.depth;
+            label._placed = true;
             taken.push_back(text);
             break;
         }

@@ -12,12 +12,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Gui.h"
 #include "game/grass/GrassDetector.h"
-
-namespace Engine {
-class Camera;
-}
 
 class GamertagManager;
 
@@ -48,7 +45,17 @@ private:
         float depth = 0;    // distance from the camera
     };
     // Where the name would go now, before it meets the others; none when it is not to be drawn.
-    bool Place(const Engine::Camera& camera, Placement& out) const;
+    struct Wanted {
+        NameLabel* label;
+        Engine::Rect rect;  // the GUI label's, top-left origin
+        Engine::Rect text;  // screen pixels, bottom-left origin
+        float depth;        // distance from the camera
+    };
+    // `view` and `eye` are the main camera's, `screenHeight` the screen's, all for the pass.
+    bool Place(const Engine::Camera::ScreenMapping& view, Engine::Vector3 eye, float screenHeight,
+               Wanted& out) const;
+    // The name's extent in the default font, measured again only when the name or size changes.
+    Engine::Vector2 Extent() const;
     // Places every live label for this pass, nearest first.
     static void LayOut();
     static std::vector<NameLabel*>& Live();
@@ -64,4 +71,8 @@ private:
     Engine::Rect _shownText{};
     bool _placed = false;
     Placement _placement;
+    mutable bool _measuredKnown = false;
+    mutable std::string _measuredName;
+    mutable int _measuredSize = 0;
+    mutable Engine::Vector2 _measured{0, 0};
 };

@@ -110,17 +110,38 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return glm::perspective(glm::radians(_fieldOfView), aspect, _nearClipPlane, _farClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector4 eye = WorldToCameraMatrix() * Vector4(world, 1);
-    const Vector4 clip = ProjectionMatrix() * eye;
+namespace {
+Vector3 ToViewport(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
+    const Vector4 eye = view * Vector4(world, 1);
+    const Vector4 clip = projection * eye;
     const float w = std::abs(clip.w) > 1e-20f ? clip.w : 1e-20f;
     const Vector2 ndc = Vector2(clip) / w;
     return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, -eye.z};
 }
+Vector3 ViewportToPixels(const Rect& r, Vector3 v) {
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Matrix4x4 view = WorldToCameraMatrix();
+    return ToViewport(view, ProjectionMatrix(), world);
+}
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    const Rect r = PixelRect();
-    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+    return ViewportToPixels(PixelRect(), v);
+}
+
+Camera::ScreenMapping Camera::ScreenMappingNow() const {
+    ScreenMapping m;
+    m.view = WorldToCameraMatrix();
+    m.projection = ProjectionMatrix();
+    m.pixels = PixelRect();
+    return m;
+}
+
+Vector3 Camera::ScreenMapping::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToPixels(pixels, ToViewport(view, projection, world));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {

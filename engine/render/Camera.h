@@ -72,6 +72,14 @@ public:
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
+    // The camera's world-to-screen mapping as it stands, for many points in a row: what
+    // WorldToScreenPoint gives, without the matrices worked out again for each point.
+    struct ScreenMapping {
+        Matrix4x4 view, projection;
+        Rect pixels;
+        Vector3 WorldToScreenPoint(Vector3 world) const;
+    };
+    ScreenMapping ScreenMappingNow() const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     // z is the distance in front of the camera.

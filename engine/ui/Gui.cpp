@@ -24,13 +24,17 @@ void Gui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
 
 Rect Gui::TextRect(const GuiLabel& label) {
     const Vector2 extent = Font::Default().Measure(label.text, static_cast<float>(label.style.fontSize));
-    const int a = static_cast<int>(label.style.alignment);
+    return TextRect(label.rect, extent, label.style.alignment);
+}
+
+Rect Gui::TextRect(const Rect& rect, Vector2 extent, TextAnchor alignment) {
+    const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // row 0 upper: the top of a top-left rectangle
-    float x = label.rect.x, y = label.rect.y;
-    if (column == 1) x += (label.rect.width - extent.x) * 0.5f;
-    if (column == 2) x += label.rect.width - extent.x;
-    if (row == 1) y += (label.rect.height - extent.y) * 0.5f;
-    if (row == 2) y += label.rect.height - extent.y;
+    float x = rect.x, y = rect.y;
+    if (column == 1) x += (rect.width - extent.x) * 0.5f;
+    if (column == 2) x += rect.width - extent.x;
+    if (row == 1) y += (rect.height - extent.y) * 0.5f;
+    if (row == 2) y += rect.height - extent.y;
     return {x, y, extent.x, extent.y};
 }
 

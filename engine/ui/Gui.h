@@ -35,6 +35,8 @@ public:
 
     // Where the label's text lands, top-left origin, in pixels (measured with the default font).
     static Rect TextRect(const GuiLabel& label);
+    // The same for a text of a measured extent (Font::Default().Measure) in a label's rectangle.
+    static Rect TextRect(const Rect& rect, Vector2 extent, TextAnchor alignment);
     // The backing behind the text: TextRect grown by BackingMargin on every side.
     static Rect BackingRect(const GuiLabel& label);
     // A quarter of the font size, in pixels.
