@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -44,11 +45,31 @@ Vector2 Canvas::Size() const {
 void Canvas::UpdateLayout() {
     Transform& t = GetTransform();
     const Rect r = PixelRect();
+    const Runtime* runtime = GetScene().GetRuntime();
+    Settled now;
+    if (runtime) {
+        now = {runtime->StructureEpoch(), t.Version(), r};
+        if (_settled && now == _settledAt) return;
+    }
     const Vector3 center(r.Center(), 0);
     const float s = ScaleFactor();
-    if (t.Position() != center) t.SetPosition(center);
-    if (t.Rotation() != QuaternionIdentity) t.SetRotation(QuaternionIdentity);
-    if (t.LocalScale() != Vector3(s, s, 1)) t.SetLocalScale({s, s, 1});
+    bool moved = false;
+    if (t.Position() != center) {
+        t.SetPosition(center);
+        moved = true;
+    }
+    if (t.Rotation() != QuaternionIdentity) {
+        t.SetRotation(QuaternionIdentity);
+        moved = true;
+    }
+    if (t.LocalScale() != Vector3(s, s, 1)) {
+        t.SetLocalScale({s, s, 1});
+        moved = true;
+    }
+    // After a move the next layout checks again: a pose set through a parent may not read back
+    // exactly as it was set.
+    _settled = runtime && !moved;
+    _settledAt = now;
 }
 
 }  // namespace Engine

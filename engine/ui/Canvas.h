@@ -6,6 +6,8 @@
 // transform at the safe area's centre with that scale, so the world positions of UI elements are screen
 // pixels. Canvases draw after the cameras, in sorting order (then creation order).
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -42,6 +44,16 @@ protected:
 
 private:
     int _sortingOrder = 0;
+    // What the last layout that found nothing to move saw (the structure epoch, the transform's
+    // version, the safe area): while all three stay, there is still nothing to move.
+    struct Settled {
+        uint64_t structure = 0;
+        uint64_t transform = 0;
+        Rect pixels;
+        friend bool operator==(const Settled&, const Settled&) = default;
+    };
+    bool _settled = false;
+    Settled _settledAt;
 };
 
 }  // namespace Engine

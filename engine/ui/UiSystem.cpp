@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -52,12 +53,31 @@ void UiSystem::Unloading() {
     HandOver(*this, _scene, _graphics);
 }
 
+namespace {
+// Where the last hand-over of this context left the entries.
+struct HandedOver {
+    const Runtime* runtime = nullptr;
+    uint64_t epoch = 0;
+};
+}  // namespace
+
 std::vector<UiSystem*> UiSystem::Live() {
-    for (UiSystem* s : Systems()) {
-        HandOver(*s, s->_scene, s->_canvases);
-        HandOver(*s, s->_scene, s->_graphics);
+    std::vector<UiSystem*> live = Systems();
+    // Objects move between scenes only with a change of the structure: until the next one,
+    // every entry is where the last hand-over left it.
+    HandedOver& handed = Context::Current().Get<HandedOver>();
+    const Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime || runtime != handed.runtime || runtime->StructureEpoch() != handed.epoch) {
+        for (UiSystem* s : live) {
+            HandOver(*s, s->_scene, s->_canvases);
+            HandOver(*s, s->_scene, s->_graphics);
+        }
+        handed.runtime = runtime;
+        handed.epoch = runtime ? runtime->StructureEpoch() : 0;
+        // A hand-over may have made a system of a scene that had none.
+        live = Systems();
     }
-    return Systems();
+    return live;
 }
 
 void UiSystem::Register(Canvas& canvas) {
