@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -57,7 +58,9 @@ void Scene::BumpStructure() {
 Scene::~Scene() {
     if (_live) Unload();
     _objects.clear();
+    _systemSlots.clear();
     _systems.clear();
+    _systemSlots.clear();  // should a system's destructor have looked another up
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -99,11 +102,13 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& f, bool incl
     for (size_t i = 0; i < _roots.size(); ++i) VisitComponents(_roots[i]->Object(), f, includeInactive);
 }
 
+std::size_t Scene::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 std::vector<SceneSystem*> Scene::Systems() const {
-    std::vector<SceneSystem*> out = _systemOrder;
-    std::stable_sort(out.begin(), out.end(),
-                     [](SceneSystem* a, SceneSystem* b) { return a->Order() < b->Order(); });
-    return out;
+    return _systemOrder;
 }
 
 SceneObject& Scene::Instantiate(SceneObject& original, Transform* parent) {
@@ -287,7 +292,9 @@ void Scene::Unload() {
         objects.clear();
     }
     _systemOrder.clear();
+    _systemSlots.clear();
     _systems.clear();
+    _systemSlots.clear();  // should a system's destructor have looked another up
     BumpStructure();
 }
 

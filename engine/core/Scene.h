@@ -3,6 +3,7 @@
 // per-scene engine systems (physics world, navigation crowd, ...), which are made anew with
 // every scene load.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,7 @@ public:
     T& System();
     template <class T>
     T* FindSystem() const;
+    // The systems in Order(), those of one order in the order they were made.
     std::vector<SceneSystem*> Systems() const;
 
     Runtime* GetRuntime() const { return _runtime; }
@@ -117,7 +119,15 @@ private:
     std::vector<SceneObject*> _pendingObjects;
     std::vector<Component*> _pendingComponents;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
-    std::vector<SceneSystem*> _systemOrder;
+    std::vector<SceneSystem*> _systemOrder;  // as Systems() gives them
+    // The systems found so far by a slot per type, so that a lookup compares no type names.
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+    mutable std::vector<SceneSystem*> _systemSlots;
     uint64_t _structureVersion = 0;
 };
 
@@ -145,21 +155,27 @@ std::vector<T*> Scene::FindComponents(bool includeInactive) const {
 
 template <class T>
 T& Scene::System() {
-    auto it = _systems.find(typeid(T));
-    if (it == _systems.end()) {
-        auto system = std::make_unique<T>(*this);
-        T& ref = *system;
-        _systems.emplace(typeid(T), std::move(system));
-        _systemOrder.push_back(&ref);
-        return ref;
-    }
-    return static_cast<T&>(*it->second);
+    if (T* found = FindSystem<T>()) return *found;
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    _systems.emplace(typeid(T), std::move(system));
+    // Kept in Order(), those of one order as they came.
+    const int order = ref.Order();
+    _systemOrder.insert(std::upper_bound(_systemOrder.begin(), _systemOrder.end(), order,
+                                         [](int o, const SceneSystem* s) { return o < s->Order(); }),
+                        &ref);
+    return ref;
 }
 
 template <class T>
 T* Scene::FindSystem() const {
+    const std::size_t slot = SystemSlot<T>();
+    if (slot < _systemSlots.size() && _systemSlots[slot]) return static_cast<T*>(_systemSlots[slot]);
     auto it = _systems.find(typeid(T));
-    return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == _systems.end()) return nullptr;
+    if (slot >= _systemSlots.size()) _systemSlots.resize(slot + 1, nullptr);
+    _systemSlots[slot] = it->second.get();
+    return static_cast<T*>(it->second.get());
 }
 
 // Builder functions by build index. A builder creates objects, adds components, sets their
