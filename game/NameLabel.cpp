@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
@@ -44,27 +45,84 @@ std::vector<Engine::Rect> ShownUiRects() {
     return rects;
 }
 
+// A shown graphic as the last gathering left it: its screen rectangle is kept for as long as
+// RectTransform::ScreenRect keeps it (its transform's version, the structure, the layout edits
+// and the safe area as they were).
+struct UiEntry {
+    const Engine::Graphic* graphic;
+    const Engine::Text* text;  // the graphic as a text, or nullptr
+    bool known;
+    uint64_t version;
+    Engine::Rect rect;
+};
+
 // The labels of a context, and which GUI pass last gathered the UI and laid the labels out.
 struct LabelPasses {
     std::vector<NameLabel*> live;
     uint64_t gathered = 0, laidOut = 0;
     std::vector<Engine::Rect> uiRects;
+    // The shown graphics of the last gathering, and what they hold for.
+    std::vector<UiEntry> ui;
+    bool kept = false;
+    const Engine::Runtime* runtime = nullptr;
+    uint64_t epoch = 0, layoutEdits = 0;
+    Engine::Rect safeArea;
 };
+
+// ShownUiRects, asking again only for the rectangles that may have moved since the last pass.
+void GatherUi(LabelPasses& p) {
+    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (!runtime) {
+        p.kept = false;
+        p.uiRects = ShownUiRects();
+        return;
+    }
+    const auto same = [&] {
+        return runtime == p.runtime && runtime->StructureEpoch() == p.epoch &&
+               Engine::RectTransform::LayoutEdits() == p.layoutEdits &&
+               Engine::Screen::SafeArea() == p.safeArea;
+    };
+    if (!p.kept || !same()) {
+        // Which graphics are shown follows the structure alone.
+        p.ui.clear();
+        for (const Engine::Graphic* graphic : Engine::UiSystem::Shown())
+            p.ui.push_back({graphic, dynamic_cast<const Engine::Text*>(graphic), false, 0, {}});
+        p.runtime = runtime;
+        p.epoch = runtime->StructureEpoch();
+        p.layoutEdits = Engine::RectTransform::LayoutEdits();
+        p.safeArea = Engine::Screen::SafeArea();
+        p.kept = true;
+    }
+    p.uiRects.clear();
+    for (UiEntry& e : p.ui) {
+        if (e.graphic->GetColor().a <= 0.02f) continue;  // faded out
+        if (e.text && e.text->GetText().empty()) continue;
+        const Engine::RectTransform* rect = e.graphic->Rect();
+        if (!rect) continue;
+        if (!e.known || rect->GetTransform().Version() != e.version) {
+            e.rect = rect->ScreenRect();
+            // Keyed as ScreenRect keys it: by what its layout left.
+            e.version = rect->GetTransform().Version();
+            e.known = true;
+        }
+        p.uiRects.push_back(e.rect);
+    }
+    // A layout that changed more than transforms is gathered afresh next time.
+    p.kept = same();
+}
 }  // namespace
 
 bool NameLabel::CoveredByUi(const Engine::Rect& pixels) {
     // Within a GUI pass nothing moves the UI: every label of the pass tests against one gathering.
     LabelPasses& passes = Engine::Context::Current().Get<LabelPasses>();
-    uint64_t& gatheredPass = passes.gathered;
-    std::vector<Engine::Rect>& gathered = passes.uiRects;
     std::vector<Engine::Rect> fresh;
     const std::vector<Engine::Rect>* rects = &fresh;
     if (Engine::Gui::InPass()) {
-        if (gatheredPass != Engine::Gui::PassCount()) {
-            gathered = ShownUiRects();
-            gatheredPass = Engine::Gui::PassCount();
+        if (passes.gathered != Engine::Gui::PassCount()) {
+            GatherUi(passes);
+            passes.gathered = Engine::Gui::PassCount();
         }
-        rects = &gathered;
+        rects = &passes.uiRects;
     } else {
         fresh = ShownUiRects();
     }

@@ -11,7 +11,7 @@
 namespace Engine {
 
 void RectTransform::VisitFields(FieldVisitor& v) {
-    ++LayoutEdits();  // a load or an inspector may write any of them
+    ++EditCount();  // a load or an inspector may write any of them
     v.Field("_anchorMin", _anchorMin);
     v.Field("_anchorMax", _anchorMax);
     v.Field("_pivot", _pivot);
@@ -89,7 +89,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Sync();
     _anchoredPosition = p;
-    ++LayoutEdits();
+    ++EditCount();
     Sync();
 }
 
@@ -101,7 +101,7 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     _pivot = pivot;
     _sizeDelta = sizeDelta;
     _anchoredPosition = anchoredPosition;
-    ++LayoutEdits();
+    ++EditCount();
     Sync();
 }
 
@@ -111,14 +111,14 @@ struct LayoutEditCount {
 };
 }  // namespace
 
-uint64_t& RectTransform::LayoutEdits() {
+uint64_t& RectTransform::EditCount() {
     return Context::Current().Get<LayoutEditCount>().edits;
 }
 
 bool RectTransform::ScreenKeyNow(ScreenKey& key) const {
     const Runtime* runtime = GetScene().GetRuntime();
     if (!runtime) return false;  // outside a runtime nothing is kept
-    key = {LayoutEdits(), runtime->StructureEpoch(), GetTransform().Version(), Screen::SafeArea()};
+    key = {EditCount(), runtime->StructureEpoch(), GetTransform().Version(), Screen::SafeArea()};
     return true;
 }
 

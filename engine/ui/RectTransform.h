@@ -22,23 +22,23 @@ public:
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 a) {
         _anchorMin = a;
-        ++LayoutEdits();
+        ++EditCount();
     }
     Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(Vector2 a) {
         _anchorMax = a;
-        ++LayoutEdits();
+        ++EditCount();
     }
     Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 p) {
         _pivot = p;
-        ++LayoutEdits();
+        ++EditCount();
     }
     // Size beyond the anchors' span (the size itself when both anchors meet).
     Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 s) {
         _sizeDelta = s;
-        ++LayoutEdits();
+        ++EditCount();
     }
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
@@ -55,6 +55,11 @@ public:
 
     // The canvas this element belongs to (nearest up the hierarchy), or nullptr.
     Canvas* GetCanvas() const;
+
+    // Edits of any element's anchors, pivot, size or anchored position so far, in this context:
+    // with it, the structure epoch, the transform's version and the safe area unchanged, a
+    // screen rectangle is what it was.
+    static uint64_t LayoutEdits() { return EditCount(); }
 
 private:
     // The parent's rectangle in the parent's local space, or the canvas's; false if none.
@@ -97,8 +102,8 @@ private:
     mutable bool _screenKnown = false;
     mutable ScreenKey _screenKey;
     mutable Rect _screen;
-    // Edits of any element's anchors, pivot, size or anchored position so far, in this context.
-    static uint64_t& LayoutEdits();
+    // The count LayoutEdits() reads, kept in the context.
+    static uint64_t& EditCount();
 };
 
 }  // namespace Engine
