@@ -98,16 +98,33 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     _viewPosition = position;
     _viewRotation = rotation;
     _viewKnown = true;
+    _viewInverseKnown = false;
     return _view;
+}
+
+Matrix4x4 Camera::CameraToWorldMatrix() const {
+    const Matrix4x4 view = WorldToCameraMatrix();
+    if (!_viewInverseKnown) {
+        _viewInverse = glm::inverse(view);
+        _viewInverseKnown = true;
+    }
+    return _viewInverse;
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
     const float aspect = Aspect();
+    const ProjectionInputs in{
+        _orthographic ? 1.0f : 0.0f, _orthographicSize, _fieldOfView, aspect, _nearClipPlane, _farClipPlane};
+    if (_projectionKnown && std::memcmp(&in, &_projectionInputs, sizeof in) == 0) return _projection;
     if (_orthographic) {
         const float s = _orthographicSize;
-        return glm::ortho(-s * aspect, s * aspect, -s, s, _nearClipPlane, _farClipPlane);
+        _projection = glm::ortho(-s * aspect, s * aspect, -s, s, _nearClipPlane, _farClipPlane);
+    } else {
+        _projection = glm::perspective(glm::radians(_fieldOfView), aspect, _nearClipPlane, _farClipPlane);
     }
-    return glm::perspective(glm::radians(_fieldOfView), aspect, _nearClipPlane, _farClipPlane);
+    _projectionInputs = in;
+    _projectionKnown = true;
+    return _projection;
 }
 
 namespace {
@@ -163,7 +180,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
         const float h = std::tan(glm::radians(_fieldOfView) * 0.5f);
         eye = {ndc.x * h * aspect * v.z, ndc.y * h * v.z, -v.z};
     }
-    return Vector3(glm::inverse(WorldToCameraMatrix()) * Vector4(eye, 1));
+    return Vector3(CameraToWorldMatrix() * Vector4(eye, 1));
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {

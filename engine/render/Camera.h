@@ -111,6 +111,19 @@ private:
     mutable Vector3 _viewPosition{0};
     mutable Quaternion _viewRotation{1, 0, 0, 0};
     mutable Matrix4x4 _view{1.0f};
+    // Its inverse, made from it when first asked for (rays, viewport points back to the world).
+    mutable bool _viewInverseKnown = false;
+    mutable Matrix4x4 _viewInverse{1.0f};
+    // The last projection matrix and what it was made from, compared bit for bit.
+    struct ProjectionInputs {
+        float orthographic;  // 0 or 1: six floats, no padding to compare
+        float size, fieldOfView, aspect, nearClip, farClip;
+    };
+    mutable bool _projectionKnown = false;
+    mutable ProjectionInputs _projectionInputs{};
+    mutable Matrix4x4 _projection{1.0f};
+    // The inverse of WorldToCameraMatrix(), kept while the pose stays.
+    Matrix4x4 CameraToWorldMatrix() const;
 };
 
 }  // namespace Engine
