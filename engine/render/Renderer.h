@@ -27,6 +27,9 @@ public:
     void GetPropertyBlock(PropertyBlock& block) const { block = _block; }
     // Replaces the renderer's block with a copy of block.
     void SetPropertyBlock(const PropertyBlock& block) { _block = block; }
+    // Sets one value of the renderer's block and keeps the others: what a GetPropertyBlock, a
+    // set on the copy and a SetPropertyBlock leave, without the two copies.
+    void SetBlockFloat(int id, float value) { _block.SetFloat(id, value); }
     bool HasPropertyBlock() const { return !_block.IsEmpty(); }
     const PropertyBlock& CurrentPropertyBlock() const { return _block; }
 

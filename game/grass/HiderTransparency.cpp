@@ -17,7 +17,6 @@ void HiderTransparency::VisitFields(Engine::FieldVisitor& v) {
 
 void HiderTransparency::Created() {
     _grassDetector.Reset(GetComponent<GrassDetector>());
-    _propBlock = Engine::PropertyBlock{};
 }
 
 void HiderTransparency::Frame() {
@@ -36,7 +35,5 @@ void HiderTransparency::Frame() {
         return;
     }
     renderer->SetEnabled(true);
-    renderer->GetPropertyBlock(_propBlock);
-    _propBlock.SetFloat(_alphaID, _currentAlpha);
-    renderer->SetPropertyBlock(_propBlock);
+    renderer->SetBlockFloat(_alphaID, _currentAlpha);
 }

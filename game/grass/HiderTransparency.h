@@ -21,7 +21,6 @@ protected:
 private:
     Engine::Ref<Engine::Renderer> _renderer;
     float _alphaTransitionSpeed = 10;  // alpha per second
-    Engine::PropertyBlock _propBlock;
     int _alphaID;
     float _currentAlpha = 1;
     float _targetAlpha = 1;
