@@ -142,12 +142,23 @@ void Runtime::RefreshHookLists() {
     HookLists lists;
     lists.epoch = _epoch;
     lists.unusedMarks = _unusedMarks;
+    // A rebuild lists about what the last one did.
+    lists.frame.reserve(_lists.frame.size());
+    lists.lateFrame.reserve(_lists.lateFrame.size());
+    lists.physicsStep.reserve(_lists.physicsStep.size());
+    lists.drawGui.reserve(_lists.drawGui.size());
+    lists.keepAlive.reserve(_lists.keepAlive.size());
+    constexpr uint32_t kAllHooks = Component::HookFrame | Component::HookLateFrame |
+                                   Component::HookPhysicsStep | Component::HookDrawGui |
+                                   Component::HookDrawGizmos;
     for (Scene* scene : LiveScenes()) {
         scene->ForEachComponent([&](Component& c) {
             if (!c._enabled || !c._created || c._destroyPending) return;
+            const uint32_t unused = c._unusedHooks;
+            // Only what a list names needs its life token kept.
+            if ((unused & kAllHooks) == kAllHooks && c._started) return;
             HookEntry e{&c, c.Life().get()};
             lists.keepAlive.push_back(c.Life());
-            const uint32_t unused = c._unusedHooks;
             if (!(unused & Component::HookFrame)) lists.frame.push_back(e);
             if (!(unused & Component::HookLateFrame)) lists.lateFrame.push_back(e);
             if (!(unused & Component::HookPhysicsStep)) lists.physicsStep.push_back(e);
