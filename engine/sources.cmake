@@ -40,6 +40,7 @@ tallgrass_source_list(tallgrass_engine_core
   core/Time.h
   core/Transform.cpp
   core/Transform.h
+  core/TypeSlot.h
 
   input/Input.cpp
   input/Input.h

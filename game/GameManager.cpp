@@ -1,9 +1,9 @@
 #include "game/GameManager.h"
-#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 #include <limits>
 
+#include "engine/core/Context.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Analytics.h"

@@ -1,9 +1,9 @@
 #include "game/MapManager.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/platform/Analytics.h"
 #include "game/GameManager.h"
 #include "game/Settings.h"

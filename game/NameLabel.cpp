@@ -1,11 +1,11 @@
 #include "game/NameLabel.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -32,14 +32,17 @@ void NameLabel::VisitFields(Engine::FieldVisitor& v) {
 namespace {
 constexpr Engine::TextAnchor kAlignment = Engine::TextAnchor::LowerCenter;
 
-// The screen rectangles of the shown UI (not faded out, not an empty text), bottom-left origin.
-// Whether one covers another does not matter here, so the drawing order is not needed.
+// Whether a shown graphic covers what is under it: not faded out, not an empty text.
+bool Covers(const Engine::Graphic& graphic, const Engine::Text* text) {
+    return graphic.GetColor().a > 0.02f && !(text && text->GetText().empty());
+}
+
+// The screen rectangles of the shown UI that covers, bottom-left origin. Whether one covers
+// another does not matter here, so the drawing order is not needed.
 std::vector<Engine::Rect> ShownUiRects() {
     std::vector<Engine::Rect> rects;
     for (const Engine::Graphic* graphic : Engine::UiSystem::Shown()) {
-        if (graphic->GetColor().a <= 0.02f) continue;  // faded out
-        if (const auto* text = dynamic_cast<const Engine::Text*>(graphic); text && text->GetText().empty())
-            continue;
+        if (!Covers(*graphic, dynamic_cast<const Engine::Text*>(graphic))) continue;
         if (const Engine::RectTransform* rect = graphic->Rect()) rects.push_back(rect->ScreenRect());
     }
     return rects;
@@ -95,8 +98,7 @@ void GatherUi(LabelPasses& p) {
     }
     p.uiRects.clear();
     for (UiEntry& e : p.ui) {
-        if (e.graphic->GetColor().a <= 0.02f) continue;  // faded out
-        if (e.text && e.text->GetText().empty()) continue;
+        if (!Covers(*e.graphic, e.text)) continue;
         const Engine::RectTransform* rect = e.graphic->Rect();
         if (!rect) continue;
         if (!e.known || rect->GetTransform().Version() != e.version) {

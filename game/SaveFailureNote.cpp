@@ -1,8 +1,8 @@
 #include "game/SaveFailureNote.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"

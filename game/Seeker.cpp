@@ -1,8 +1,8 @@
 #include "game/Seeker.h"
-#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 
+#include "engine/core/Context.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"

@@ -1,6 +1,5 @@
 #include "engine/core/Context.h"
 
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -38,11 +37,6 @@ Context& Context::ThreadDefault() {
         own = held.get();
     }
     return *own;
-}
-
-std::size_t Context::NextSlot() {
-    static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1);
 }
 
 void Context::Keep(std::size_t slot, void* object, void (*destroy)(void*)) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeSlot.h"
 
 namespace Engine {
 
@@ -48,7 +49,7 @@ public:
     // last made first). Each layer keeps its state in a type private to its own file.
     template <class T>
     T& Get() {
-        const std::size_t slot = SlotOf<T>();
+        const std::size_t slot = TypeSlot<Context>::Of<T>();
         if (slot < _slots.size() && _slots[slot].object) return *static_cast<T*>(_slots[slot].object);
         T* made = new T();
         Keep(slot, made, [](void* p) { delete static_cast<T*>(p); });
@@ -66,12 +67,6 @@ private:
         void (*destroy)(void*) = nullptr;
     };
     static Context& ThreadDefault();
-    static std::size_t NextSlot();
-    template <class T>
-    static std::size_t SlotOf() {
-        static const std::size_t slot = NextSlot();
-        return slot;
-    }
     void Keep(std::size_t slot, void* object, void (*destroy)(void*));
 
     static inline thread_local Context* t_current = nullptr;

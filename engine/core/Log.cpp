@@ -1,5 +1,4 @@
 #include "engine/core/Log.h"
-#include "engine/core/Context.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -7,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {

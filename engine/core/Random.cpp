@@ -1,7 +1,8 @@
 #include "engine/core/Random.h"
-#include "engine/core/Context.h"
 
 #include <random>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 

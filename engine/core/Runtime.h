@@ -174,6 +174,22 @@ private:
     static uint64_t FirstEpoch();
 };
 
+// What was worked out from the scenes' structure holds while the current runtime and its
+// structure epoch stay as they were when it was worked out: Moved() says whether either changed
+// since Remember() (always before the first, and without a runtime).
+struct StructureMark {
+    const Runtime* runtime = nullptr;
+    uint64_t epoch = 0;
+    bool Moved() const {
+        const Runtime* now = Runtime::TryCurrent();
+        return !now || now != runtime || now->StructureEpoch() != epoch;
+    }
+    void Remember() {
+        runtime = Runtime::TryCurrent();
+        epoch = runtime ? runtime->StructureEpoch() : 0;
+    }
+};
+
 // The systems of type S that exist now: the active scene's, then the kept-across-loads scene's.
 template <class S>
 std::vector<S*> LiveSystems() {

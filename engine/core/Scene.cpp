@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -58,9 +57,14 @@ void Scene::BumpStructure() {
 Scene::~Scene() {
     if (_live) Unload();
     _objects.clear();
+    DropSystems();
+}
+
+void Scene::DropSystems() {
+    // No lookup finds a system being destroyed, nor keeps one a destructor looked up meanwhile.
     _systemSlots.clear();
     _systems.clear();
-    _systemSlots.clear();  // should a system's destructor have looked another up
+    _systemSlots.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -100,11 +104,6 @@ void VisitComponents(const SceneObject& object, const std::function<void(Compone
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& f, bool includeInactive) const {
     for (size_t i = 0; i < _roots.size(); ++i) VisitComponents(_roots[i]->Object(), f, includeInactive);
-}
-
-std::size_t Scene::NextSystemSlot() {
-    static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1);
 }
 
 std::vector<SceneSystem*> Scene::Systems() const {
@@ -292,9 +291,7 @@ void Scene::Unload() {
         objects.clear();
     }
     _systemOrder.clear();
-    _systemSlots.clear();
-    _systems.clear();
-    _systemSlots.clear();  // should a system's destructor have looked another up
+    DropSystems();
     BumpStructure();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeSlot.h"
 
 namespace Engine {
 
@@ -120,14 +121,9 @@ private:
     std::vector<Component*> _pendingComponents;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> _systems;
     std::vector<SceneSystem*> _systemOrder;  // as Systems() gives them
-    // The systems found so far by a slot per type, so that a lookup compares no type names.
-    static std::size_t NextSystemSlot();
-    template <class T>
-    static std::size_t SystemSlot() {
-        static const std::size_t slot = NextSystemSlot();
-        return slot;
-    }
+    // The systems found so far, by their type's slot, so that a lookup compares no type names.
     mutable std::vector<SceneSystem*> _systemSlots;
+    void DropSystems();
     uint64_t _structureVersion = 0;
 };
 
@@ -169,7 +165,7 @@ T& Scene::System() {
 
 template <class T>
 T* Scene::FindSystem() const {
-    const std::size_t slot = SystemSlot<T>();
+    const std::size_t slot = TypeSlot<SceneSystem>::Of<T>();
     if (slot < _systemSlots.size() && _systemSlots[slot]) return static_cast<T*>(_systemSlots[slot]);
     auto it = _systems.find(typeid(T));
     if (it == _systems.end()) return nullptr;

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
-#include "engine/core/Context.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {

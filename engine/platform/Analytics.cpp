@@ -1,5 +1,4 @@
 #include "engine/platform/Analytics.h"
-#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/chrono.h>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"

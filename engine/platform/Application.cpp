@@ -1,5 +1,4 @@
 #include "engine/platform/Application.h"
-#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <regex>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"

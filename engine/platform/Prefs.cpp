@@ -1,5 +1,4 @@
 #include "engine/platform/Prefs.h"
-#include "engine/core/Context.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JsonReader.h"

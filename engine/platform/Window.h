@@ -6,7 +6,6 @@
 // display, which is how GL tests run.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>

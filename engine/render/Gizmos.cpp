@@ -1,7 +1,8 @@
 #include "engine/render/Gizmos.h"
-#include "engine/core/Context.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 

@@ -1,7 +1,8 @@
 #include "engine/render/GraphicsDevice.h"
-#include "engine/core/Context.h"
 
 #include <atomic>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 

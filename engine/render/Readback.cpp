@@ -1,9 +1,9 @@
 #include "engine/render/Readback.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Context.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 

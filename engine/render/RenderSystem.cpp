@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -38,10 +38,9 @@ void HandOver(RenderSystem& system, const std::vector<T*>& list) {
         item->GetScene().template System<RenderSystem>().Add(*item);
     }
 }
-// Where the last hand-over of this context left the entries.
+// The structure as this context's last hand-over saw it.
 struct HandedOver {
-    const Runtime* runtime = nullptr;
-    uint64_t epoch = 0;
+    StructureMark mark;
 };
 }  // namespace
 
@@ -54,15 +53,13 @@ std::vector<RenderSystem*> RenderSystem::Live() {
     std::vector<RenderSystem*> live = Systems();
     // Objects move between scenes only with a change of the structure: until the next one,
     // every entry is where the last hand-over left it.
-    HandedOver& handed = Context::Current().Get<HandedOver>();
-    const Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime || runtime != handed.runtime || runtime->StructureEpoch() != handed.epoch) {
+    StructureMark& handed = Context::Current().Get<HandedOver>().mark;
+    if (handed.Moved()) {
         for (RenderSystem* s : live) {
             HandOver(*s, s->_cameras);
             HandOver(*s, s->_renderers);
         }
-        handed.runtime = runtime;
-        handed.epoch = runtime ? runtime->StructureEpoch() : 0;
+        handed.Remember();
     }
     return live;
 }

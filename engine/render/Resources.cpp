@@ -1,5 +1,4 @@
 #include "engine/render/Resources.h"
-#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 #include <tiny_obj_loader.h>
@@ -8,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/render/Mesh.h"
 

@@ -1,7 +1,8 @@
 #include "engine/render/Screen.h"
-#include "engine/core/Context.h"
 
 #include <algorithm>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 

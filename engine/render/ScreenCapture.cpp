@@ -1,8 +1,8 @@
 #include "engine/render/ScreenCapture.h"
-#include "engine/core/Context.h"
 
 #include <fmt/format.h>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screenshot.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Gui.h"
-#include "engine/core/Context.h"
 
+#include "engine/core/Context.h"
 #include "engine/ui/Font.h"
 
 namespace Engine {

@@ -54,10 +54,9 @@ void UiSystem::Unloading() {
 }
 
 namespace {
-// Where the last hand-over of this context left the entries.
+// The structure as this context's last hand-over saw it.
 struct HandedOver {
-    const Runtime* runtime = nullptr;
-    uint64_t epoch = 0;
+    StructureMark mark;
 };
 }  // namespace
 
@@ -65,15 +64,13 @@ std::vector<UiSystem*> UiSystem::Live() {
     std::vector<UiSystem*> live = Systems();
     // Objects move between scenes only with a change of the structure: until the next one,
     // every entry is where the last hand-over left it.
-    HandedOver& handed = Context::Current().Get<HandedOver>();
-    const Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime || runtime != handed.runtime || runtime->StructureEpoch() != handed.epoch) {
+    StructureMark& handed = Context::Current().Get<HandedOver>().mark;
+    if (handed.Moved()) {
         for (UiSystem* s : live) {
             HandOver(*s, s->_scene, s->_canvases);
             HandOver(*s, s->_scene, s->_graphics);
         }
-        handed.runtime = runtime;
-        handed.epoch = runtime ? runtime->StructureEpoch() : 0;
+        handed.Remember();
         // A hand-over may have made a system of a scene that had none.
         live = Systems();
     }

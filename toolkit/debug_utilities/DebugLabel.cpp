@@ -1,6 +1,6 @@
 #include "toolkit/debug_utilities/DebugLabel.h"
-#include "engine/core/Context.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Ref.h"
 
 namespace Orlemby::DebugUtilities {
